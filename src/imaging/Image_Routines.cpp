@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+
+static_assert(std::endian::native == std::endian::little, "pixels are read four bytes at a time");
 
 namespace {
 constexpr int bytes_per_pixel = 3;
@@ -48,7 +51,8 @@ bool deinterlaceFrame2(const std::uint8_t *source, std::uint8_t *destination, st
   if (!source || !destination || source == destination || !Usable(width, height) || (field != 1 && field != 2))
     return false;
   const std::int64_t row_bytes = DIB_Row_Bytes(width);
-  const std::int32_t first_own = field == 1 ? 0 : 1;
+  // The first picture line of the field that is kept.
+  const std::int32_t first_own = field == 2 ? 0 : 1;
   if (first_own >= height) { // a one-line picture has no second field: show its line
     std::memcpy(destination, source, static_cast<std::size_t>(row_bytes));
     return true;
@@ -67,6 +71,33 @@ bool deinterlaceFrame2(const std::uint8_t *source, std::uint8_t *destination, st
                 row_bytes);
     else
       std::memcpy(out, Picture_Line(source, row_bytes, height, only), static_cast<std::size_t>(row_bytes));
+  }
+  return true;
+}
+
+bool DIB_To_RGB32(const std::uint8_t *source, std::int32_t width, std::int32_t height, std::uint8_t *destination,
+                  std::int64_t dest_stride, std::int32_t dest_width, std::int32_t dest_height) {
+  if (!source || !destination || !Usable(width, height) || dest_width < 1 || dest_height < 1 ||
+      dest_stride < 4LL * dest_width)
+    return false;
+  const std::int64_t row_bytes = DIB_Row_Bytes(width);
+  const std::int32_t lines = std::min(height, dest_height);
+  const std::int32_t pixels = std::min(width, dest_width);
+  // Four bytes read at once hold a pixel and the first byte of the next, which is in the
+  // same line for every pixel but the line's last.
+  const std::int32_t wide_reads = std::min(pixels, width - 1);
+  for (std::int32_t y = 0; y < lines; ++y) {
+    const std::uint8_t *in = Picture_Line(source, row_bytes, height, y);
+    auto *out = reinterpret_cast<std::uint32_t *>(destination + static_cast<std::int64_t>(y) * dest_stride);
+    for (std::int32_t x = 0; x < wide_reads; ++x) {
+      std::uint32_t bgrx = 0;
+      std::memcpy(&bgrx, in + static_cast<std::int64_t>(x) * bytes_per_pixel, sizeof bgrx);
+      out[x] = bgrx | 0xFF000000u; // little-endian: blue, green, red in the low bytes
+    }
+    for (std::int32_t x = wide_reads; x < pixels; ++x) {
+      const std::uint8_t *p = in + static_cast<std::int64_t>(x) * bytes_per_pixel;
+      out[x] = 0xFF000000u | (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
+    }
   }
   return true;
 }
