@@ -6,6 +6,7 @@
 
 #include "app/Kit_Debounce.h"
 #include "app/Kit_Race_Control.h"
+#include "judging/Review_Host.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -25,6 +26,7 @@ class QRadioButton;
 class Form_event_registration;
 class Form_HDMI_performance;
 class Form_select_Video;
+class Frame_Review;
 class Form_timer;
 class Heat_Preview;
 class Keyboard_Hook;
@@ -41,7 +43,7 @@ class Frm_progress;
 class Interface_Kit;
 class Kit_Controller;
 
-class Form_Lurcher : public QMainWindow, public Kit_Race_Control {
+class Form_Lurcher : public QMainWindow, public Kit_Race_Control, public Review_Host {
   Q_OBJECT
 
 public:
@@ -120,9 +122,21 @@ public:
   bool Menu_Shown(const QString &menu_name) const;
 
   // Panels.
-  void Arrange_form();
+  void Arrange_form() override;
   void Set_Cropping();
   void Form_Resize();
+
+  // The review of a heat file: opening, stepping, the goal lines (Form_Lurcher_Review.cpp
+  // holds what it asks of the window).
+  Frame_Review &Review() const { return *review_; }
+  void Stop_All_Live_Cameras() override;
+  bool Frames_Being_Recorded() const override;
+  bool Heat_In_Progress() const override;
+  void Finish_Heat() override;
+  std::int32_t Max_Picture_Height() const override { return m_Max_Picture_Height; }
+  void Show_Results_Window() override;
+  void Open_Goal() override;
+  const Result_Array *Result_Table() const override;
 
   // The event registration window, loaded hidden at start-up, and the heat preview it feeds.
   Form_event_registration &Event_Registration() const { return *event_registration_; }
@@ -160,7 +174,7 @@ public:
   void Command_start_camera_Click();
   void Start_camera();
   void Stop_Camera();
-  void Do_Close();
+  void Do_Close() override;
   // Option_selected_camera(camera) clicked; shows race control again.
   void Camera_Chosen(int camera);
   void cmd_live_view_Click();
@@ -179,7 +193,7 @@ public:
   void Handle_Capture_Start(std::int32_t tick) override;
   void Handle_Capture_End(std::int32_t tick) override;
   void HDMI_event();
-  void Update_File_Size(const QString &path);
+  void Update_File_Size(const QString &path) override;
   void Command_finish_Click();
   void Do_Heat_Finish();
   // The abort question, asked once Escape is let go; only while a heat runs.
@@ -233,6 +247,7 @@ private:
   // Declared in this order: the preview refers to the event window.
   std::unique_ptr<Form_event_registration> event_registration_;
   std::unique_ptr<Heat_Preview> heat_preview_;
+  std::unique_ptr<Frame_Review> review_;
   QPointer<Form_timer> clock_window_;
   QPointer<Lurcher_debug_form> debug_window_;
   std::unique_ptr<Form_select_Video> video_source_window_;

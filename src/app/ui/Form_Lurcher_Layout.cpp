@@ -5,6 +5,8 @@
 #include "ui_Form_Lurcher.h"
 
 #include "app/Stand_Ins.h"
+#include "judging/Goal_Line.h"
+#include "judging/ui/Review_Picture.h"
 #include "support/Failure.h"
 #include "support/ui/Window_Helpers.h"
 
@@ -14,7 +16,6 @@
 namespace {
 constexpr std::int32_t gap_twips = 20;
 constexpr std::int32_t right_margin_twips = 120;
-constexpr std::int32_t picture_border_twips = 40;
 } // namespace
 
 // Title bar, borders and menu bar: what the window has besides its client area.
@@ -51,10 +52,12 @@ void Form_Lurcher::Arrange_form() {
   });
 }
 
+// The live picture has the crop's pixels, shown 1:1 when the screen has room for them and
+// scaled down to the room it has otherwise.
 void Form_Lurcher::Set_Cropping() {
   Guarded(QStringLiteral("Set_Cropping of Form Form_Lurcher"), [&] {
-    ui->Picture_out->resize(Crop_X + Twips_To_Pixels_X(*this, picture_border_twips),
-                            Crop_Y + Twips_To_Pixels_Y(*this, picture_border_twips));
+    if (Crop_X > 0 && Crop_Y > 0)
+      ui->Picture_out->Show_Picture_Size(QSize(Crop_X, Crop_Y), m_Max_Picture_Height);
     Arrange_form();
   });
 }

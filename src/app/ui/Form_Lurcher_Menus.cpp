@@ -7,11 +7,11 @@
 #include "app/Module_Lurcher.h"
 #include "app/Stand_Ins.h"
 #include "app/ui/Form_timer.h"
-#include "app/ui/Heat_Preview.h"
 #include "app/ui/Lurcher_debug_form.h"
 #include "capture/cls_Capture_HDMI.h"
 #include "capture/ui/Form_HDMI_performance.h"
 #include "capture/ui/Form_select_Video.h"
+#include "judging/ui/Heat_Preview.h"
 #include "recording/cls_VideoFile_handler.h"
 
 #include "events/ui/Form_event_registration.h"
