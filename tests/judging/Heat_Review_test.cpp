@@ -4,53 +4,24 @@
 
 #include "judging/Heat_Review.h"
 
+#include "Review_Fixture.h"
 #include "common/Scripted_Operator.h"
 #include "common/Temp_AppData.h"
-#include "recording/QK3_Fixture.h"
 #include "recording/cls_VideoFile_handler.h"
 #include "support/Image_Surface.h"
 #include "support/Non_dependant.h"
 
-#include "Judging_Test_Support.h"
-
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
-constexpr std::int32_t start_tick = 1000000;
-
-struct Recording {
-  bool interlaced = false;
-  std::int32_t period_ms = 20;
-  int frames = 10;
-  std::int32_t first_ms = 12345; // the first frame's stamp after the start
-  const char *compensation = "200";
-};
-
-// Frames of 16 x 8 whose colour changes from one to the next, so any two pictures differ.
-QString Make_Heat(const Temp_AppData &dir, const QString &name, const Recording &r) {
-  fixture::Heat h;
-  h.interlaced = r.interlaced;
-  h.start_pc_mill = start_tick;
-  for (int k = 0; k < r.frames; ++k) {
-    fixture::Frame f;
-    f.mill = start_tick + r.first_ms + k * r.period_ms;
-    f.jpeg = fixture::Flat_Jpeg(h.width, h.height, static_cast<std::uint8_t>(20 + (k * 37) % 200),
-                                static_cast<std::uint8_t>((k * 53) % 250), static_cast<std::uint8_t>(k * 7 % 250));
-    h.frames.push_back(f);
-  }
-  QByteArray xml = fixture::Header_Text(h);
-  xml.replace("</lurcher>", QByteArray("<hound_goal_time_offset>") + r.compensation +
-                                "</hound_goal_time_offset>\r\n<hound_goal_finish>8,1,8,6</hound_goal_finish>\r\n"
-                                "</lurcher>");
-  const QString path = dir.File(name);
-  fixture::Write(path, fixture::File_Of(h, xml));
-  return path;
-}
+using review_fixture::Recording;
+using review_fixture::start_tick;
 
 class Heat_Review_Test : public testing::Test {
 protected:
   void Open(const Recording &r) {
-    const QString path = Make_Heat(appdata_, QStringLiteral("heat.qk3"), r);
+    const QString path = review_fixture::Make_Heat(appdata_, QStringLiteral("heat.qk3"), r);
     heat_.Set_Open_For_Reading_Only(true);
     ASSERT_TRUE(heat_.Open_File(path));
     review_.Load(heat_);

@@ -40,8 +40,8 @@ void Set_Shown(QWidget *widget, bool shown) {
 
 Frame_Review::Frame_Review(QWidget &window, Review_Picture &Picture_out, Set_Times_Panel &Frame_settimes,
                            cls_VideoFile_handler &obj_QK3_Handler, Review_Host &host)
-    : QObject(&window), window_(window), picture_(Picture_out), settimes_(Frame_settimes), heat_(obj_QK3_Handler),
-      host_(host) {
+    : QObject(&window), window_(window), picture_(Picture_out), settimes_(Frame_settimes),
+      slider_(Frame_settimes.Slider_play), heat_(obj_QK3_Handler), host_(host) {
   item_displace_goalline_ = Find<QAction>("item_displace_goalline");
   Connect_Controls();
 }
@@ -50,7 +50,7 @@ Frame_Review::~Frame_Review() = default;
 
 template <class T> T *Frame_Review::Find(const char *name) const { return window_.findChild<T *>(QLatin1String(name)); }
 
-QSlider &Frame_Review::Slider_play() const { return *settimes_.Slider_play; }
+QSlider &Frame_Review::Slider_play() const { return *slider_; }
 
 bool Frame_Review::Slider_Has_Focus() const { return Slider_play().hasFocus(); }
 
@@ -73,7 +73,7 @@ void Frame_Review::Connect_Controls() {
 }
 
 bool Frame_Review::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == &Slider_play()) {
+  if (watched == slider_) {
     if (event->type() == QEvent::KeyPress) {
       const auto *key = static_cast<QKeyEvent *>(event);
       if (Slider_play_KeyDown(Keyboard_State::Virtual_Key(*key), key->modifiers().testFlag(Qt::AltModifier)))

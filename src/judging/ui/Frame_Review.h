@@ -107,6 +107,8 @@ private:
   QWidget &window_;
   Review_Picture &picture_;
   Set_Times_Panel &settimes_;
+  // Kept apart: the filter compares against it while the panel is being taken down.
+  QSlider *const slider_;
   cls_VideoFile_handler &heat_;
   Review_Host &host_;
   QAction *item_displace_goalline_ = nullptr;
