@@ -107,6 +107,8 @@ void Form_Lurcher::Form_Activate() {
   activating_ = true;
   Guarded(Form_Location("Form_Activate"), [&] {
     Slider_Focus();
+    if (Fit_Picture_To_Screen())
+      Arrange_form();
     for (std::size_t i = 0; i < Picture_dognum.size(); ++i)
       Paint_box(*Picture_dognum[i], static_cast<std::int16_t>(i + 1));
     Check_Attached();

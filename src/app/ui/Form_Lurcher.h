@@ -236,6 +236,7 @@ private:
   void UpDown_heat_Change(int heat);
   void Show_No_Phidget();
   void Set_Max_Picture_Height();
+  bool Fit_Picture_To_Screen();
   void End_Program(int code);
   void Slider_Focus();
   int Non_Client_Height() const;

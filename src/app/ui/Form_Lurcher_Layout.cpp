@@ -32,8 +32,24 @@ void Form_Lurcher::Set_Outer_Height(int height) {
 
 void Form_Lurcher::Set_Outer_Width(int width) { resize(width - (frameGeometry().width() - this->width()), height()); }
 
+// The room the screen leaves for the picture, measured again: the window's frame is known
+// only once the window manager has put it on the screen. A picture taller than the room is
+// shown smaller, its drawing kept. True when the picture changed its size.
+bool Form_Lurcher::Fit_Picture_To_Screen() {
+  if (m_Max_Picture_Height <= 0 || !isVisible()) // measured from start-up on
+    return false;
+  Set_Max_Picture_Height();
+  Review_Picture &picture = *ui->Picture_out;
+  const QSize fitted = Review_Display_Size(picture.Drawing_Size(), m_Max_Picture_Height);
+  if (fitted == picture.size())
+    return false;
+  picture.resize(fitted);
+  return true;
+}
+
 void Form_Lurcher::Arrange_form() {
   Guarded(QStringLiteral("Arrange_form of Form Form_Lurcher"), [&] {
+    Fit_Picture_To_Screen();
     QWidget &picture = *ui->Picture_out;
     QWidget &settimes = *ui->Frame_settimes;
     QWidget &controls = *ui->Frame_controls;
