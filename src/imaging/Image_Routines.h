@@ -33,6 +33,12 @@ bool deinterlaceFrame2(const std::uint8_t *source, std::uint8_t *destination, st
 bool DIB_To_RGB32(const std::uint8_t *source, std::int32_t width, std::int32_t height, std::uint8_t *destination,
                   std::int64_t dest_stride, std::int32_t dest_width, std::int32_t dest_height);
 
+// deinterlaceFrame2 and DIB_To_RGB32 in one pass, with no field picture in between: what the
+// review shows of a field.
+bool Field_To_RGB32(const std::uint8_t *source, std::int32_t width, std::int32_t height, std::int32_t field,
+                    std::uint8_t *destination, std::int64_t dest_stride, std::int32_t dest_width,
+                    std::int32_t dest_height);
+
 // Turns the picture a quarter turn clockwise, as seen on the screen. This is the turn that
 // sets upright the picture of a camera lying on its right side (seen from behind, its top
 // turned to the right), whose picture shows the scene turned a quarter turn anticlockwise.

@@ -87,6 +87,7 @@ bool cls_VideoFile_handler::Open_File(const QString &name) {
     Fit_Rotation_Bitmap();
     m_Displayed_Frame = 0;
     m_Field_In_Frame = 0;
+    m_Prepared_Field = 0;
     return true;
   });
 }

@@ -137,9 +137,33 @@ TEST_P(DIB_To_RGB32_Test, EveryPixelUprightAndNothingBeyond) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DIB_To_RGB32_Test,
                          testing::Values(Screen_Case{5, 4, 5, 4}, Screen_Case{8, 3, 8, 3},
-                                         Screen_Case{5, 4, 9, 6},   // a larger picture keeps its own edges
-                                         Screen_Case{8, 6, 3, 2},   // a smaller one takes the top-left part
-                                         Screen_Case{1, 3, 1, 3})); // one pixel per line
+                                         Screen_Case{5, 4, 9, 6}, // a larger picture keeps its own edges
+                                         Screen_Case{8, 6, 3, 2}, // a smaller one takes the top-left part
+                                         Screen_Case{1, 3, 1, 3}, // one pixel per line
+                                         // wide enough for four pixels a step, and the tail after
+                                         Screen_Case{37, 3, 37, 3}, Screen_Case{37, 3, 22, 2}));
+
+// The field on its way to the screen in one pass: the same pixels as the field split first
+// and copied after.
+TEST(Image_Routines, FieldToRGB32IsTheSplitFieldCopied) {
+  struct Size {
+    std::int32_t width, height;
+  };
+  for (const Size size : {Size{5, 6}, Size{37, 7}, Size{40, 1}, Size{9, 2}})
+    for (std::int32_t field : {1, 2}) {
+      Bitmap source(size.width, size.height);
+      source.Fill_Positions();
+      Bitmap split(size.width, size.height);
+      ASSERT_TRUE(deinterlaceFrame2(source.bytes.data(), split.bytes.data(), size.width, size.height, field));
+      QImage expected(size.width, size.height, QImage::Format_RGB32);
+      ASSERT_TRUE(DIB_To_RGB32(split.bytes.data(), size.width, size.height, expected.bits(), expected.bytesPerLine(),
+                               size.width, size.height));
+      QImage direct(size.width, size.height, QImage::Format_RGB32);
+      ASSERT_TRUE(Field_To_RGB32(source.bytes.data(), size.width, size.height, field, direct.bits(),
+                                 direct.bytesPerLine(), size.width, size.height));
+      EXPECT_EQ(direct, expected) << size.width << "x" << size.height << " field " << field;
+    }
+}
 
 TEST(Image_Routines, RefusesUnusableArguments) {
   Bitmap a(4, 4), b(4, 4);

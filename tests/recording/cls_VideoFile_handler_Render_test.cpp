@@ -144,6 +144,28 @@ TEST_F(Render_Test, TheSecondFieldIsSplitAgainNotReadAgain) {
   EXPECT_EQ(Mark(0, 0), 99) << "read again once another frame was loaded";
 }
 
+// A field readied while the window waits is the same picture as the field split when it is
+// asked for; one readied for another frame, or for another field, is not used.
+TEST_F(Render_Test, AFieldReadiedAheadIsTheFieldItself) {
+  ASSERT_TRUE(Open());
+  QImage direct(width, height, QImage::Format_RGB32), ahead(width, height, QImage::Format_RGB32);
+  Image_Surface direct_surface(direct), ahead_surface(ahead);
+  ASSERT_TRUE(heat_.Draw_RGB_Field(4, direct_surface));
+  ASSERT_TRUE(heat_.Draw_RGB_Field(3, ahead_surface));
+  heat_.Prepare_RGB_Field(4, QSize(width, height));
+  ASSERT_TRUE(heat_.Draw_RGB_Field(4, ahead_surface));
+  EXPECT_EQ(ahead, direct);
+  EXPECT_EQ(heat_.Field_To_Show(), 2);
+  EXPECT_EQ(heat_.Field_Bitmap().Image().pixel(2, 0), direct.pixel(2, 0)) << "the field bitmap follows";
+
+  heat_.Prepare_RGB_Field(6, QSize(width, height)); // frame 3 is not loaded: nothing readied
+  ASSERT_TRUE(heat_.Draw_RGB_Field(5, ahead_surface));
+  ASSERT_TRUE(heat_.Draw_RGB_Field(5, direct_surface));
+  heat_.Prepare_RGB_Field(6, QSize(width, height));
+  ASSERT_TRUE(heat_.Draw_RGB_Field(5, ahead_surface)) << "another field than the one readied";
+  EXPECT_EQ(ahead, direct);
+}
+
 TEST_F(Render_Test, AFrameThatCannotBeLoadedLeavesThePictureAsItWas) {
   ASSERT_TRUE(Open());
   ASSERT_TRUE(heat_.Draw_RGB_frame(2, surface_));

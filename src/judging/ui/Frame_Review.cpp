@@ -43,12 +43,13 @@ Frame_Review::Frame_Review(QWidget &window, Review_Picture &Picture_out, Set_Tim
     : QObject(&window), window_(window), picture_(Picture_out), settimes_(Frame_settimes),
       slider_(Frame_settimes.Slider_play), heat_(obj_QK3_Handler), host_(host) {
   item_displace_goalline_ = Find<QAction>("item_displace_goalline");
+  Label_heat_time_ = Find<QLabel>("Label_heat_time");
+  Label_field_ = Find<QLabel>("Label_field");
+  Frame_dogs_Heat_ = Find<QWidget>("Frame_dogs_Heat");
   Connect_Controls();
 }
 
 Frame_Review::~Frame_Review() = default;
-
-template <class T> T *Frame_Review::Find(const char *name) const { return window_.findChild<T *>(QLatin1String(name)); }
 
 QSlider &Frame_Review::Slider_play() const { return *slider_; }
 

@@ -16,13 +16,13 @@
 #include <QObject>
 #include <QPointF>
 #include <QString>
+#include <QWidget>
 #include <cstdint>
 
 class QAction;
 class QLabel;
 class QLineEdit;
 class QSlider;
-class QWidget;
 class Picture_Box;
 class Review_Host;
 class Review_Picture;
@@ -94,7 +94,8 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-  template <class T> T *Find(const char *name) const;
+  // A control of the window, by its name; null when the window has none.
+  template <class T> T *Find(const char *name) const { return window_.findChild<T *>(QLatin1String(name)); }
   void Connect_Controls();
   bool Heat_Open() const;
   void Open_For_Review(const QString &filename);
@@ -103,6 +104,7 @@ private:
   void Draw_Active_Lines();
   void Redraw_Current(bool with_handles);
   void Show_Position(std::int32_t position);
+  void Prepare_Other_Field(std::int32_t position);
 
   QWidget &window_;
   Review_Picture &picture_;
@@ -112,6 +114,10 @@ private:
   cls_VideoFile_handler &heat_;
   Review_Host &host_;
   QAction *item_displace_goalline_ = nullptr;
+  // What every redraw writes, found once.
+  QLabel *Label_heat_time_ = nullptr;
+  QLabel *Label_field_ = nullptr;
+  QWidget *Frame_dogs_Heat_ = nullptr;
 
   Heat_Review review_;
   Goal_Lines lines_;

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTimer>
 
 namespace {
 constexpr Location_Of Location{"Form", "Form_Lurcher"};
@@ -44,8 +45,8 @@ void Frame_Review::Slider_play_Scroll() {
   Guarded(Location("Slider_play_Scroll"), [&] {
     if (!Heat_Open())
       return;
-    if (QWidget *dogs = Find<QWidget>("Frame_dogs_Heat"))
-      dogs->hide();
+    if (Frame_dogs_Heat_)
+      Frame_dogs_Heat_->hide();
     if (m_Redraw_Busy)
       return;
     const Busy_Flag busy(m_Redraw_Busy);
@@ -56,8 +57,23 @@ void Frame_Review::Slider_play_Scroll() {
       picture_.Refresh();
     }
     m_Heat_Elapsed_AR = review_.Heat_Elapsed_AR(heat_);
-    Show_Now(Find<QLabel>("Label_heat_time"), Display_Mill_Time(m_Heat_Elapsed_AR, false));
-    Show_Now(Find<QLabel>("Label_field"), QString::number(position));
+    Show_Now(Label_heat_time_, Display_Mill_Time(m_Heat_Elapsed_AR, false));
+    Show_Now(Label_field_, QString::number(position));
+    Prepare_Other_Field(position);
+  });
+}
+
+// The other field of the frame shown is readied while the window waits for the operator, so
+// the step to it costs no split.
+void Frame_Review::Prepare_Other_Field(std::int32_t position) {
+  if (!review_.Show_Fields())
+    return;
+  const std::int32_t other = position % 2 != 0 ? position + 1 : position - 1;
+  QTimer::singleShot(0, this, [this, position, other] {
+    Guarded(Location("Slider_play_Scroll"), [&] {
+      if (Heat_Open() && !m_Redraw_Busy && Slider_play().value() == position)
+        heat_.Prepare_RGB_Field(other, picture_.Drawing_Size());
+    });
   });
 }
 

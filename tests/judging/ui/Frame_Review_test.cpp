@@ -272,6 +272,27 @@ TEST_F(Review_Window, StepsByFieldTwentyMsApart) {
   EXPECT_TRUE(Widget("Frame_dogs_Heat")->isHidden());
 }
 
+// While the window waits for the next key, the other field of the frame is readied: the
+// step to it shows the same picture as drawing it afresh.
+TEST_F(Review_Window, TheFieldReadiedWhileWaitingIsTheFieldItself) {
+  const QString path =
+      Heat({.interlaced = true, .period_ms = 40, .frames = 4, .width = 60, .height = 40, .goal_finish = "30,10,35,30"});
+  review_->Handle_Open(path);
+  Slider().setValue(3);
+  QApplication::processEvents();
+  Slider().setValue(4);
+  const QImage stepped = *picture_->Pixels();
+  cls_VideoFile_handler fresh;
+  fresh.Set_Open_For_Reading_Only(true);
+  ASSERT_TRUE(fresh.Open_File(path));
+  Heat_Review review;
+  review.Load(fresh);
+  QImage expected(60, 40, QImage::Format_RGB32);
+  ASSERT_TRUE(Draw_Review_Picture(fresh, review, 4, review_->Lines(), expected));
+  EXPECT_EQ(stepped, expected);
+  EXPECT_EQ(Text("Label_field"), QStringLiteral("4"));
+}
+
 TEST_F(Review_Window, ATallPictureIsShownScaledDownAndASmallOneAtOneToOne) {
   host_.max_height = 54;
   review_->Handle_Open(Heat({.frames = 3, .width = 60, .height = 108, .goal_finish = "30,10,30,98"}));
