@@ -96,6 +96,14 @@ bool Form_Lurcher::Hook_Installed() const { return hook_ && hook_->Installed(); 
 bool Form_Lurcher::event(QEvent *e) {
   if (e->type() == QEvent::WindowActivate)
     Form_Activate();
+  // Once on the screen the window knows its frame: the picture and panels follow it.
+  if (e->type() == QEvent::Show)
+    QTimer::singleShot(0, this, [this] {
+      Guarded(Form_Location("Arrange_form"), [&] {
+        if (Fit_Picture_To_Screen())
+          Arrange_form();
+      });
+    });
   return QMainWindow::event(e);
 }
 

@@ -11,6 +11,7 @@
 #include "support/ui/Window_Helpers.h"
 
 #include <QLayout>
+#include <QMenuBar>
 #include <algorithm>
 
 namespace {
@@ -20,10 +21,11 @@ constexpr std::int32_t right_margin_twips = 120;
 
 // Title bar, borders and menu bar: what the window has besides its client area.
 int Form_Lurcher::Non_Client_Height() const {
-  // Before the window is first shown its layout has not placed the menu bar yet.
+  // Before the window is first shown its layout has not placed the menu bar yet, and the
+  // window manager has not framed it: the menu bar will have the height it asks for.
   if (layout())
     layout()->activate();
-  return frameGeometry().height() - ui->centralwidget->height();
+  return std::max(frameGeometry().height() - ui->centralwidget->height(), menuBar()->sizeHint().height());
 }
 
 void Form_Lurcher::Set_Outer_Height(int height) {
@@ -32,17 +34,20 @@ void Form_Lurcher::Set_Outer_Height(int height) {
 
 void Form_Lurcher::Set_Outer_Width(int width) { resize(width - (frameGeometry().width() - this->width()), height()); }
 
-// The room the screen leaves for the picture, measured again: the window's frame is known
-// only once the window manager has put it on the screen. A picture taller than the room is
-// shown smaller, its drawing kept. True when the picture changed its size.
+// The room the screen leaves for the picture, measured again: the window's frame and menu
+// bar have their final sizes only once the window is on the screen. A picture taller than the
+// room is shown smaller, its drawing kept. True when the panels need arranging again: the
+// picture changed its size, or the window is too short for its panels.
 bool Form_Lurcher::Fit_Picture_To_Screen() {
   if (m_Max_Picture_Height <= 0 || !isVisible()) // measured from start-up on
     return false;
   Set_Max_Picture_Height();
   Review_Picture &picture = *ui->Picture_out;
   const QSize fitted = Review_Display_Size(picture.Drawing_Size(), m_Max_Picture_Height);
+  const int needed = std::max(Bottom_Edge(*ui->Frame_controls),
+                              ui->Frame_settimes->isVisible() ? Bottom_Edge(*ui->Frame_settimes) : 0);
   if (fitted == picture.size())
-    return false;
+    return ui->centralwidget->height() < needed;
   picture.resize(fitted);
   return true;
 }
