@@ -1,5 +1,6 @@
 #include "judging/Heat_Review.h"
 
+#include "imaging/cDIBSection.h"
 #include "recording/cls_VideoFile_handler.h"
 #include "support/Checked.h"
 #include "support/Image_Surface.h"
@@ -28,5 +29,17 @@ bool Draw_Review_Picture(cls_VideoFile_handler &heat, const Heat_Review &review,
     return false;
   surface.Pixels(); // a painter the draw may have used lets go of the picture
   lines.Draw_Active(picture);
+  return true;
+}
+
+bool Draw_Review_Picture(cls_VideoFile_handler &heat, const Heat_Review &review, std::int32_t position,
+                         const Goal_Lines &lines, cDIBSection &picture) {
+  const QSize shown = heat.Rotated() ? QSize(heat.Height(), heat.Width()) : QSize(heat.Width(), heat.Height());
+  QImage drawn(shown, QImage::Format_RGB32);
+  if (drawn.isNull() || !Draw_Review_Picture(heat, review, position, lines, drawn) ||
+      !picture.Create(shown.width(), shown.height()))
+    return false;
+  cDIBSection::Drawing drawing(picture);
+  drawing.Painter().drawImage(0, 0, drawn);
   return true;
 }

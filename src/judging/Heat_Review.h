@@ -10,6 +10,7 @@
 #include <QImage>
 #include <cstdint>
 
+class cDIBSection;
 class cls_VideoFile_handler;
 class Draw_Surface;
 
@@ -45,3 +46,6 @@ private:
 // false when the image could not be drawn.
 bool Draw_Review_Picture(cls_VideoFile_handler &heat, const Heat_Review &review, std::int32_t position,
                          const Goal_Lines &lines, QImage &picture);
+// The same into the program's bitmap, created at the shown image's size.
+bool Draw_Review_Picture(cls_VideoFile_handler &heat, const Heat_Review &review, std::int32_t position,
+                         const Goal_Lines &lines, cDIBSection &picture);

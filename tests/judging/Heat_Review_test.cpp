@@ -4,6 +4,8 @@
 
 #include "judging/Heat_Review.h"
 
+#include "imaging/cDIBSection.h"
+
 #include "Review_Fixture.h"
 #include "common/Scripted_Operator.h"
 #include "common/Temp_AppData.h"
@@ -144,5 +146,9 @@ TEST_F(Heat_Review_Test, ThePrintedPictureHasTheGoalLine) {
   EXPECT_EQ(picture.pixel(8, 3), 0xFFFFFFFFu) << "the goal line from the header, white";
   EXPECT_NE(picture.pixel(2, 3), 0xFFFFFFFFu);
   EXPECT_FALSE(Draw_Review_Picture(heat_, review_, 11, lines, picture)) << "beyond the last frame";
+  cDIBSection bitmap;
+  ASSERT_TRUE(Draw_Review_Picture(heat_, review_, 3, lines, bitmap));
+  ASSERT_TRUE(Draw_Review_Picture(heat_, review_, 3, lines, picture));
+  EXPECT_EQ(bitmap.Image().convertToFormat(QImage::Format_RGB32), picture) << "the bitmap holds the same picture";
 }
 } // namespace
