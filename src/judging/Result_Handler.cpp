@@ -37,17 +37,23 @@ std::optional<std::int32_t> Result_Handler::Split_Time_Of(int rank) const {
   return split;
 }
 
-bool Clear_all_Results(cls_VideoFile_handler &heat) {
+bool Heat_Changeable(cls_VideoFile_handler &heat, const QString &read_only_message, const QString &refused) {
   if (!heat.File_open()) {
-    Write_Trace(QStringLiteral("*Clear_all_Results, no heat file open"));
+    Write_Trace(QStringLiteral("*") + refused + QStringLiteral(", no heat file open"));
     Beep();
     return false;
   }
   if (heat.Read_only()) {
-    Write_Trace(QStringLiteral("*Clear_all_Results, read only"));
-    Msg_Box(read_only_refusal);
+    Write_Trace(QStringLiteral("*") + refused + QStringLiteral(", read only"));
+    Msg_Box(read_only_message);
     return false;
   }
+  return true;
+}
+
+bool Clear_all_Results(cls_VideoFile_handler &heat) {
+  if (!Heat_Changeable(heat, read_only_refusal, QStringLiteral("Clear_all_Results")))
+    return false;
   Clear_all_Results(heat.Header());
   heat.Write_XML_Header();
   return true;

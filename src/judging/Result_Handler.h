@@ -40,6 +40,11 @@ private:
   Result_Array table_;
 };
 
+// Whether the open heat may be changed. Otherwise the operator is told why (a beep when no
+// heat is open, read_only_message when its file is read-only) and the trace says what was
+// refused.
+bool Heat_Changeable(cls_VideoFile_handler &heat, const QString &read_only_message, const QString &refused);
+
 // Clear_all_Results on the open heat: the goal and split times, goal frames, click times and
 // dead-heat flags of all eight boxes go, names and split frames stay, and the header is
 // written. A read-only file is refused with read_only_refusal and changes nothing; with

@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 struct Judged_Box {
   const char *name = "";
@@ -38,6 +39,18 @@ inline Judged_Heat Heat_7() {
   heat.boxes[4] = {"Red Rocket", 888887, 0, 5000400, 745, 0, false};
   heat.boxes[5] = {"Lucky Star", 29130, 0, 5000310, 729, 0, false};
   return heat;
+}
+
+// How heat 7 is shown with a box delay of 20 ms, place by place.
+struct Shown_Row {
+  std::int16_t box;
+  const char *rank, *name, *time, *split;
+  bool circle;
+};
+inline std::vector<Shown_Row> Heat_7_Shown_With_Delay_20() {
+  return {{1, "1", "Swift Lad", "28,47", "12,36", false},  {3, "1", "Blue Comet", "28,47", "00,00", true},
+          {4, "3", "Misty Dawn", "29,14", "13,00", false}, {6, "4", "Lucky Star", "29,15", "00,00", false},
+          {2, "5", "", "30,02", "00,00", false},           {5, "---", "Red Rocket", "DSQ", "---,---", false}};
 }
 
 // Writes the heat to path, closed, as a finished and judged heat file.

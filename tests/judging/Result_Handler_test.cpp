@@ -56,22 +56,13 @@ TEST_F(Result_Handler_File, TheTableOfAnOpenHeatInPlacingOrderWithTheBoxDelayOfT
   Result_Handler results;
   results.Rebuild(heat_);
   const Result_Display shown = results.Display_Texts(heat_);
-  struct Row {
-    int box;
-    const char *rank, *name, *time, *split;
-    bool circle;
-  };
-  const std::vector<Row> rows = {
-      {1, "1", "Swift Lad", "28,47", "12,36", false},  {3, "1", "Blue Comet", "28,47", "00,00", true},
-      {4, "3", "Misty Dawn", "29,14", "13,00", false}, {6, "4", "Lucky Star", "29,15", "00,00", false},
-      {2, "5", "", "30,02", "00,00", false},           {5, "---", "Red Rocket", "DSQ", "---,---", false}};
+  const std::vector<Shown_Row> rows = Heat_7_Shown_With_Delay_20();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(i + 1);
     EXPECT_EQ(results.Table()(static_cast<int>(i + 1)).Box, rows[i].box);
-    EXPECT_EQ(shown.rows[i],
-              (Result_Row_Texts{QString::fromLatin1(rows[i].rank), static_cast<std::int16_t>(rows[i].box),
-                                QString::fromLatin1(rows[i].name), QString::fromLatin1(rows[i].time),
-                                QString::fromLatin1(rows[i].split), rows[i].circle}));
+    EXPECT_EQ(shown.rows[i], (Result_Row_Texts{QString::fromLatin1(rows[i].rank), rows[i].box,
+                                               QString::fromLatin1(rows[i].name), QString::fromLatin1(rows[i].time),
+                                               QString::fromLatin1(rows[i].split), rows[i].circle}));
   }
   EXPECT_EQ(shown.box_delay, QStringLiteral("Box delay = 20ms"));
   EXPECT_EQ(shown.heading.event, QStringLiteral("Spring meeting"));

@@ -21,6 +21,7 @@ class QFrame;
 class QLabel;
 class Picture_Box;
 class Results_Host;
+class cls_VideoFile_handler;
 struct Result_Display;
 
 class Form_Hound_Results : public QMainWindow {
@@ -83,8 +84,10 @@ private:
   void Show_Rows(const Result_Display &display);
   void Fit_Name(QLabel &label, const QString &name);
   bool Mouse_Event(QObject *watched, QEvent *event);
-  // The heat file when its names may be changed; otherwise the operator has been told why.
+  // Whether the heat's names may be changed; otherwise the operator has been told why.
   bool Names_Changeable();
+  void Rename_Heading(Qt::MouseButton button, const QString &prompt, const QLabel &label,
+                      void (cls_VideoFile_handler::*store)(const QString &));
   std::optional<QString> Ask_Name(const QString &prompt, const QString &current);
   void Doprintform();
   void Print_Steps();

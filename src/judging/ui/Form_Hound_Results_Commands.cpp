@@ -124,18 +124,7 @@ bool Form_Hound_Results::Mouse_Event(QObject *watched, QEvent *event) {
 // ---------------------------------------------------------------- names
 
 bool Form_Hound_Results::Names_Changeable() {
-  cls_VideoFile_handler &heat = host_.Heat_File();
-  if (!heat.File_open()) {
-    Write_Trace(QStringLiteral("*Form_Hound_Results, no heat file to rename in"));
-    Beep();
-    return false;
-  }
-  if (heat.Read_only()) {
-    Write_Trace(QStringLiteral("*Form_Hound_Results, names of a read-only file"));
-    Msg_Box(read_only_names);
-    return false;
-  }
-  return true;
+  return Heat_Changeable(host_.Heat_File(), read_only_names, QStringLiteral("Form_Hound_Results, renaming"));
 }
 
 // The operator's new name; none when cancelled or emptied.
@@ -146,31 +135,32 @@ std::optional<QString> Form_Hound_Results::Ask_Name(const QString &prompt, const
   return answer;
 }
 
+// The event or the heat name: a press with any button but the left asks for the new name,
+// which is shown and written into the heat file.
+void Form_Hound_Results::Rename_Heading(Qt::MouseButton button, const QString &prompt, const QLabel &label,
+                                        void (cls_VideoFile_handler::*store)(const QString &)) {
+  if (button == Qt::LeftButton || !Names_Changeable())
+    return;
+  const std::optional<QString> name = Ask_Name(prompt, label.text());
+  if (!name)
+    return;
+  cls_VideoFile_handler &heat = host_.Heat_File();
+  (heat.*store)(*name);
+  Display_Result_Array();
+  heat.Write_XML_Header();
+}
+
 void Form_Hound_Results::Label_event_name_MouseDown(Qt::MouseButton button) {
   Guarded(where("Label_event_name_MouseDown"), [&] {
-    if (button == Qt::LeftButton || !Names_Changeable())
-      return;
-    const std::optional<QString> name = Ask_Name(QStringLiteral("Change Event name"), ui_->Label_event_name->text());
-    if (!name)
-      return;
-    cls_VideoFile_handler &heat = host_.Heat_File();
-    heat.Set_Hound_event(*name);
-    Display_Result_Array();
-    heat.Write_XML_Header();
+    Rename_Heading(button, QStringLiteral("Change Event name"), *ui_->Label_event_name,
+                   &cls_VideoFile_handler::Set_Hound_event);
   });
 }
 
 void Form_Hound_Results::Label_Heat_name_MouseDown(Qt::MouseButton button) {
   Guarded(where("Label_Heat_name_MouseDown"), [&] {
-    if (button == Qt::LeftButton || !Names_Changeable())
-      return;
-    const std::optional<QString> name = Ask_Name(QStringLiteral("Change heat name"), ui_->Label_Heat_name->text());
-    if (!name)
-      return;
-    cls_VideoFile_handler &heat = host_.Heat_File();
-    heat.Set_Hound_Heat_Name(*name);
-    Display_Result_Array();
-    heat.Write_XML_Header();
+    Rename_Heading(button, QStringLiteral("Change heat name"), *ui_->Label_Heat_name,
+                   &cls_VideoFile_handler::Set_Hound_Heat_Name);
   });
 }
 

@@ -164,15 +164,7 @@ TEST_F(Results_Window, ClosingStoresItsPositionInTwips) {
 TEST_F(Results_Window, ShowsThePlacingOfTheHeatUnderReview) {
   Globals::Box_Delay = 20;
   Form_Hound_Results &form = Shown();
-  struct Row {
-    std::int16_t box;
-    const char *rank, *name, *time, *split;
-    bool circle;
-  };
-  const std::vector<Row> rows = {
-      {1, "1", "Swift Lad", "28,47", "12,36", false},  {3, "1", "Blue Comet", "28,47", "00,00", true},
-      {4, "3", "Misty Dawn", "29,14", "13,00", false}, {6, "4", "Lucky Star", "29,15", "00,00", false},
-      {2, "5", "", "30,02", "00,00", false},           {5, "---", "Red Rocket", "DSQ", "---,---", false}};
+  const std::vector<Shown_Row> rows = Heat_7_Shown_With_Delay_20();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(form.Label_rank[i]->text(), QString::fromLatin1(rows[i].rank));
