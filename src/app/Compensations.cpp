@@ -1,27 +1,12 @@
 #include "app/Compensations.h"
 
 #include "app/Module_Lurcher.h"
-#include "support/Checked.h"
 #include "support/Failure.h"
 #include "support/Globals.h"
 #include "support/Settings_Store.h"
 
-#include <QRegularExpression>
-
 namespace Compensations {
-std::int32_t Compensation_Value(const QString &text) {
-  const QString trimmed = text.trimmed();
-  bool ok = false;
-  const qlonglong value = trimmed.toLongLong(&ok);
-  if (!ok) {
-    // A long run of digits is still a number, only too large for 32 bits.
-    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
-    if (digits.match(trimmed).hasMatch())
-      Raise(Err_Overflow, Failure_Description(Err_Overflow));
-    Raise(Err_Type_Mismatch, Failure_Description(Err_Type_Mismatch));
-  }
-  return Checked_32(value);
-}
+std::int32_t Compensation_Value(const QString &text) { return Setting_Integer(text); }
 
 bool Switch_On(const QString &key) {
   bool ok = false;
