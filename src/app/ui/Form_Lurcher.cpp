@@ -15,7 +15,9 @@
 #include "capture/cls_Capture_HDMI.h"
 #include "capture/ui/Form_HDMI_performance.h"
 #include "capture/ui/Form_select_Video.h"
+#include "events/Heat_File_Competitors.h"
 #include "events/ui/Form_event_registration.h"
+#include "events/ui/Form_heat_competitors.h"
 #include "recording/cls_VideoFile_handler.h"
 #include "support/ui/Frm_progress.h"
 
