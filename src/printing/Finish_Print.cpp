@@ -106,8 +106,8 @@ void Print_Fitted(Print_Surface &printer, const QString &text, const Page_Geomet
   printer.Set_FontSize(size);
 }
 
-// How much a picture of width x height placed at (x, y) must shrink to end inside the room
-// (1 when it fits): text printed over the photograph would spoil both.
+// How much a picture of width x height must shrink to fit the room (1 when it fits): text
+// printed over the photograph would spoil both.
 double Fit_Scale(double width, double height, double room_width, double room_height) {
   double scale = 1;
   if (width > room_width && width > 0)

@@ -6,6 +6,8 @@
 #include "support/ui/Printer_Wrapper.h"
 #include "support/ui/Window_Print.h"
 
+#include <QPalette>
+
 namespace {
 constexpr Location_Of Form_Location{"Form", "Form_Lurcher_SpeakerCard"};
 constexpr double print_left_twips = 300;
@@ -20,6 +22,11 @@ Form_Lurcher_SpeakerCard::Form_Lurcher_SpeakerCard(QWidget *parent)
   Label_dog_name_ = {ui_->Label_dog_name_1, ui_->Label_dog_name_2, ui_->Label_dog_name_3,
                      ui_->Label_dog_name_4, ui_->Label_dog_name_5, ui_->Label_dog_name_6};
   connect(ui_->item_print, &QAction::triggered, this, [this] { item_print_Click(); });
+  // A card colour, so the white badge of box 3 shows against it on screen and on paper.
+  QPalette card = ui_->centralwidget->palette();
+  card.setColor(QPalette::Window, QColor(244, 241, 232));
+  ui_->centralwidget->setPalette(card);
+  ui_->centralwidget->setAutoFillBackground(true);
 }
 
 Form_Lurcher_SpeakerCard::~Form_Lurcher_SpeakerCard() = default;
