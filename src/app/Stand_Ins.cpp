@@ -13,7 +13,9 @@ void Handle_Open(const QString & /*file_name*/) {}
 
 void Handle_Goal_Offset(std::int32_t /*keycode*/) {}
 
-void Show_About_Window() {}
+void Handle_results() {}
+
+void Display_Result_Array() {}
 
 QWidget *Results_Window() { return lent_results_window; }
 

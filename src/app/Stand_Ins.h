@@ -17,8 +17,10 @@ void Read_Goal_Lines();
 void Handle_Open(const QString &file_name);
 // Replaced by the review: Handle_Goal_Offset (the displaced goal line).
 void Handle_Goal_Offset(std::int32_t keycode);
-// Replaced by the About window frmAbout (Help -> "About").
-void Show_About_Window();
+// Replaced by the result table of the results window: Handle_results (rebuild and show the
+// table after a name changed) and Display_Result_Array. The heat competitors window calls them.
+void Handle_results();
+void Display_Result_Array();
 // Replaced by the results window Form_Hound_Results. Until then nothing is shown, unless
 // a test lends a window to stand for it.
 QWidget *Results_Window();

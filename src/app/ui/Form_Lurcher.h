@@ -23,6 +23,8 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class Form_event_registration;
+class Form_heat_competitors;
+class Heat_File_Competitors;
 class Form_HDMI_performance;
 class Form_select_Video;
 class Form_timer;
@@ -117,6 +119,11 @@ public:
   void Feed_Performance_Window();
 
   void item_event_registration_Click();
+  // Form -> "Dog names": the heat competitors window, shown without waiting; null before.
+  void item_dog_names_Click();
+  Form_heat_competitors *Competitors_Window() const { return competitors_window_.get(); }
+  // Debug -> "Printer dialog".
+  void item_printer_dialog_Click();
   bool Menu_Shown(const QString &menu_name) const;
 
   // Panels.
@@ -233,6 +240,9 @@ private:
   // Declared in this order: the preview refers to the event window.
   std::unique_ptr<Form_event_registration> event_registration_;
   std::unique_ptr<Heat_Preview> heat_preview_;
+  // The heat competitors window and its way to the heat file; the window goes first.
+  std::unique_ptr<Heat_File_Competitors> competitors_host_;
+  std::unique_ptr<Form_heat_competitors> competitors_window_;
   QPointer<Form_timer> clock_window_;
   QPointer<Lurcher_debug_form> debug_window_;
   std::unique_ptr<Form_select_Video> video_source_window_;
