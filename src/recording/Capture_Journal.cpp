@@ -112,6 +112,7 @@ void Capture_Journal::Cut_To(std::int32_t n) {
     while (!queue_.empty() && queue_.back().number > n)
       queue_.pop_back();
     added_ = n;
+    cut_to_ = cut_to_ < 0 ? n : std::min(cut_to_, n);
   }
   changed_.notify_all();
 }
@@ -124,6 +125,16 @@ std::int32_t Capture_Journal::Frames_Added() const {
 std::int32_t Capture_Journal::Frames_Written() const {
   std::lock_guard lock(mutex_);
   return written_;
+}
+
+std::int32_t Capture_Journal::Frames_Durable() const {
+  std::lock_guard lock(mutex_);
+  return durable_;
+}
+
+std::int64_t Capture_Journal::Longest_Wait_For_Flush_ms() const {
+  std::lock_guard lock(mutex_);
+  return longest_wait_ms_;
 }
 
 bool Capture_Journal::Failed() const {
@@ -254,6 +265,8 @@ void Capture_Journal::Sync_If_Due(bool now) {
     Fail(Errno_Text(error_number));
     return;
   }
+  durable_ = covered;
+  longest_wait_ms_ = std::max(longest_wait_ms_, Now_Ms() - unsynced_since_ms_);
   // Frames written meanwhile by this thread are none: only the worker writes.
   if (written_ == covered)
     unsynced_since_ms_ = -1;
@@ -266,20 +279,25 @@ void Capture_Journal::Run() {
   std::vector<std::uint8_t> out(JPEG_Output_Capacity);
   std::unique_lock lock(mutex_);
   while (true) {
-    if (!failed_ && written_ > added_) {
+    if (!failed_ && cut_to_ >= 0 && written_ > cut_to_) {
       // The capture ended before frames already in the file: they leave it.
-      const std::int64_t keep = added_ > 0 ? ends_[static_cast<std::size_t>(added_ - 1)] : header_size_;
+      const std::int64_t keep = cut_to_ > 0 ? ends_[static_cast<std::size_t>(cut_to_ - 1)] : header_size_;
       if (::ftruncate(fd_, static_cast<off_t>(keep)) != 0) {
         Fail(Errno_Text(errno));
       } else {
-        written_ = added_;
-        frames_.resize(static_cast<std::size_t>(added_));
-        ends_.resize(static_cast<std::size_t>(added_));
+        written_ = cut_to_;
+        frames_.resize(static_cast<std::size_t>(cut_to_));
+        ends_.resize(static_cast<std::size_t>(cut_to_));
+        durable_ = std::min(durable_, cut_to_);
         if (unsynced_since_ms_ < 0)
           unsynced_since_ms_ = Now_Ms();
       }
       continue;
     }
+    // A cut is done once nothing written lies beyond it: the frames it dropped left the queue, and
+    // a compression of one of them under way is thrown away, so what comes now is new.
+    if (cut_to_ >= 0 && written_ <= cut_to_)
+      cut_to_ = -1;
     if (stop_)
       break;
     if (!failed_ && !queue_.empty()) {

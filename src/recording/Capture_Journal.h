@@ -61,6 +61,10 @@ public:
   void Cut_To(std::int32_t n);
   std::int32_t Frames_Added() const;
   std::int32_t Frames_Written() const;
+  // Frames the last flush brought to the disk, and the longest any written frame waited for
+  // its flush so far.
+  std::int32_t Frames_Durable() const;
+  std::int64_t Longest_Wait_For_Flush_ms() const;
 
   // Waits until every frame added is in the file and on the disk, compressing on every core
   // meanwhile. progress(written, added) runs on the calling thread now and then. false when
@@ -100,6 +104,7 @@ private:
   std::deque<Entry> queue_;
   std::int32_t added_ = 0;
   std::int32_t written_ = 0;
+  std::int32_t cut_to_ = -1; // frames after this leave the file; -1: no cut waits
   std::vector<Journal_Frame> frames_;
   std::vector<std::int64_t> ends_; // file length after each written frame
   std::int64_t header_size_ = 0;
@@ -109,6 +114,8 @@ private:
   bool created_ = false;
   QString failure_;
   std::int64_t unsynced_since_ms_ = -1; // -1: nothing waits for a flush
+  std::int32_t durable_ = 0;
+  std::int64_t longest_wait_ms_ = 0;
 
   int fd_ = -1; // worker only, once created
   std::thread worker_;
