@@ -196,10 +196,18 @@ void cls_Capture_HDMI::Stop_Keeping() {
   });
 }
 
-// A frame of the capture is kept; any other is held for the look back.
+// A frame of the capture is kept; any other is held for the look back. An owner that stores
+// every frame itself (Post_linear without a capture) needs no ring.
 void cls_Capture_HDMI::Keep_Or_Hold(const Captured_Frame &frame) {
   const std::int32_t tick = frame.capture_tick;
-  if (!keeping_ || Ticks_Between(keep_from_tick_, tick) < 0) {
+  if (!keeping_) {
+    if (post_linear_)
+      Clear_Recent();
+    else
+      Hold_Recent(tick);
+    return;
+  }
+  if (Ticks_Between(keep_from_tick_, tick) < 0) {
     Hold_Recent(tick);
     return;
   }
@@ -248,6 +256,12 @@ void cls_Capture_HDMI::Hold_Recent(std::int32_t tick) {
     recent_.push_back(std::move(record));
   }
   Count_Recent();
+  // A bound that came down meanwhile (memory others took) shortens the ring from its oldest end.
+  while (recent_.size() > 1 && !Frame_Buffer::Room_For(0)) {
+    recent_bytes_ -= recent_.front()->RGB_Length();
+    recent_.pop_front();
+    Count_Recent();
+  }
 }
 
 void cls_Capture_HDMI::Count_Recent() { Frame_Buffer::Set_Ring_Bytes(recent_bytes_); }
