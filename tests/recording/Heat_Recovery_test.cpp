@@ -31,6 +31,12 @@ std::int32_t Int32_At(const QByteArray &b, qsizetype at) {
   return QK3::Get_32(reinterpret_cast<const std::uint8_t *>(b.constData()) + at);
 }
 
+std::int32_t Read_Heat_Frames(const QString &path) {
+  cls_VideoFile_handler h;
+  h.Set_Open_For_Reading_Only(true);
+  return h.Open_File(path) ? h.Num_Frames() : -1;
+}
+
 class Recorded_Errors final : public Error_Presenter {
 public:
   Recorded_Errors() { Set_Error_Presenter(this); }
@@ -76,7 +82,7 @@ protected:
     header.height = height;
     header.frames_before = h.Header().Frames_no();
     header.fixed_slot = header.frames_before > 0 ? h.Header().RGB_Image_Size() : 0;
-    header.heat_file = heat_path;
+    header.heat_file = heat_name.isEmpty() ? heat_path : heat_name;
     header.block = QK3::Build_Header_Block(h.Header().XML_bytes());
     h.Close_File();
     Capture_Journal journal;
@@ -97,6 +103,7 @@ protected:
   }
 
   int width = W, height = H; // of the heat's frames
+  QString heat_name;         // the heat file a journal names, when not its path
   Temp_AppData app;
   Scripted_Operator &op = Scripted_Operator::Install();
   Manual_Clock clock{7000000};
@@ -332,6 +339,36 @@ TEST_F(Heat_Recovery_Test, TheOperatorIsAskedWithTheEventTheHeatAndItsStart) {
             QStringLiteral("A heat was still being recorded when Lurcher stopped:\n\nEvent: Spring Cup\nHeat: 3 (Puppy "
                            "Stakes)\nStarted: 23.05.2024 14:00:00\nFrames kept: 3\nHeat file: ") +
                 path + QStringLiteral("\n\nRecover the heat now? (No keeps it for later.)"));
+}
+
+// The pair lurcher-qk3 recover is tried on: a heat file as the start signal left it and the
+// journal of a capture of 5 frames, its tail torn by the crash. LURCHER_WRITE_FIXTURES=1
+// writes them afresh.
+TEST_F(Heat_Recovery_Test, TheCrashedHeatFixtureRecoversFiveFramesFromItsTornJournal) {
+  const QString folder = QStringLiteral(LURCHER_FIXTURES "/recording/journal");
+  const QString fixture_heat = folder + QStringLiteral("/crashed.qk3");
+  if (qEnvironmentVariableIntValue("LURCHER_WRITE_FIXTURES") == 1) {
+    QDir().mkpath(folder);
+    QFile::remove(fixture_heat);
+    QFile::remove(QKJ::Journal_File_For(fixture_heat));
+    Initiate(fixture_heat);
+    heat_name = QStringLiteral("/media/Race Day/crashed.qk3");
+    Journal_For(fixture_heat, heat_frames::Capture(W, H, 5));
+    QFile journal(QKJ::Journal_File_For(fixture_heat));
+    ASSERT_TRUE(journal.open(QIODevice::Append));
+    QByteArray torn("LQKF\x06\0\0\0", 8); // the sixth frame's beginning
+    journal.write(torn + "torn by the crash");
+  }
+  const QString path = Path(QStringLiteral("crashed.qk3"));
+  ASSERT_TRUE(QFile::copy(fixture_heat, path));
+  ASSERT_TRUE(QFile::copy(QKJ::Journal_File_For(fixture_heat), QKJ::Journal_File_For(path)));
+  const Unfinished_Heat heat = Examine_Journal(QKJ::Journal_File_For(path));
+  ASSERT_TRUE(heat.readable) << heat.why.toStdString();
+  EXPECT_EQ(heat.contents.frames.size(), 5u);
+  EXPECT_EQ(heat.file_length - heat.whole_length, 25);
+  cls_VideoFile_handler writer;
+  ASSERT_TRUE(Recover_Heat(heat, path, writer));
+  EXPECT_EQ(Read_Heat_Frames(path), 5);
 }
 
 TEST_F(Heat_Recovery_Test, JournalsAreFoundOldestFirstAndOneCutShortAtBirthHoldsNothing) {
