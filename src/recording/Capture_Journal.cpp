@@ -18,8 +18,9 @@
 #include <unistd.h>
 
 namespace {
-// Flushed somewhat before the promise, since a flush takes time of its own.
-constexpr std::int64_t flush_after_ms = 200;
+// Flushed well before the promise: a flush takes time of its own, tens of milliseconds on a
+// busy disk.
+constexpr std::int64_t flush_after_ms = 100;
 // Extra threads compress at the end only when this many frames still wait.
 constexpr std::size_t backlog_for_helpers = 4;
 
