@@ -13,6 +13,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -234,9 +235,11 @@ void cls_Capture_HDMI::Hold_Recent(std::int32_t tick) {
     recent_.pop_front();
     recent_bytes_ -= record->RGB_Length();
   }
-  // A record the journal may still be reading is left to it.
+  // A record the journal may still be reading is left to it. Once the journal has let go (its
+  // release of the record is seen here), its reads are over.
   if (record && (record.use_count() != 1 || record->RGB_Length() != size))
     record.reset();
+  std::atomic_thread_fence(std::memory_order_acquire);
   if (!record) {
     if (Frame_Buffer::Room_For(size)) {
       record = record_pool_.Take(size);

@@ -85,9 +85,21 @@ Capture_Journal::~Capture_Journal() {
 
 void Capture_Journal::Begin(const QString &path, const QKJ::Header &header) {
   Stop_Threads();
+  if (fd_ >= 0)
+    ::close(fd_);
+  fd_ = -1;
   path_ = path;
   header_ = header;
-  stop_ = false;
+  queue_.clear();
+  frames_.clear();
+  ends_.clear();
+  added_ = written_ = durable_ = 0;
+  cut_to_ = -1;
+  header_size_ = 0;
+  created_ = failed_ = helping_ = stop_ = false;
+  failure_.clear();
+  unsynced_since_ms_ = -1;
+  longest_wait_ms_ = 0;
   worker_ = std::thread([this] { Run(); });
 }
 
@@ -438,45 +450,4 @@ void Capture_Journal::Remove() {
   fd_ = -1;
   if (!path_.isEmpty() && ::unlink(QFile::encodeName(path_).constData()) == 0)
     Sync_Folder_Of(path_);
-}
-
-bool Read_Capture_Journal(const QString &path, Journal_Contents &contents, std::int64_t &whole_length, QString &why) {
-  contents = Journal_Contents{};
-  contents.path = path;
-  whole_length = 0;
-  QK3_File file;
-  try {
-    file.Open(path, QK3_File::Mode::Read_Only);
-  } catch (const Lurcher_Failure &f) {
-    why = f.Description();
-    return false;
-  }
-  const std::int64_t size = file.Size();
-  std::vector<std::uint8_t> head(
-      static_cast<std::size_t>(std::min<std::int64_t>(size, QKJ::Name_Offset + QKJ::Max_Name_Bytes + 4)));
-  head.resize(file.Read_Some_At(0, head.data(), head.size()));
-  std::int32_t header_size = 0;
-  if (!QKJ::Parse_Header(head, contents.header, header_size, why))
-    return false;
-  std::int64_t offset = header_size;
-  std::vector<std::uint8_t> record;
-  while (size - offset >= QKJ::Frame_Overhead) {
-    std::uint8_t fixed[QKJ::Frame_Fixed_Size];
-    if (file.Read_Some_At(offset, fixed, sizeof fixed) != sizeof fixed)
-      break;
-    QKJ::Frame_Fields fields;
-    if (!QKJ::Parse_Frame_Fixed(fixed, fields) ||
-        fields.number != static_cast<std::int32_t>(contents.frames.size()) + 1)
-      break;
-    const std::int64_t length = QKJ::Frame_Overhead + static_cast<std::int64_t>(fields.sample.jpeg_size);
-    if (offset + length > size)
-      break;
-    record.resize(static_cast<std::size_t>(length));
-    if (file.Read_Some_At(offset, record.data(), record.size()) != record.size() || !QKJ::Frame_Crc_Sound(record))
-      break;
-    contents.frames.push_back({fields, offset + QKJ::Frame_Fixed_Size});
-    offset += length;
-  }
-  whole_length = offset;
-  return true;
 }
