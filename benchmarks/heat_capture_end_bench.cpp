@@ -7,7 +7,8 @@
 // - without a journal, as before: choose the slot from three test frames, reopen the file,
 //   compress and append on every core, close (for comparison).
 // Every frame of the journal's heat is stored at the base quality: "Reduced Quality instances"
-// must be 0 there.
+// must be 0 there. The reference is libjpeg-turbo's own time to encode the capture once on one
+// core, measured in the same run as tjbench does (warm frames, only the coding timed).
 
 #include "Bench_Summary.h"
 #include "capture/Test_Track_Race.h"
@@ -22,8 +23,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <turbojpeg.h>
 #include <vector>
 
 namespace {
@@ -168,6 +172,30 @@ std::int16_t Reduced_In(const QString &path) {
   return check.Open_File(path) ? check.Header().JPG_Reduced_Qual_num() : std::int16_t{-1};
 }
 
+// Seconds libjpeg-turbo takes to encode every frame once at the base quality, on one core.
+double Raw_Encode_Seconds(const Frame_Buffer_List &frames) {
+  tjhandle handle = tjInitCompress();
+  const unsigned long capacity = tjBufSize(width, height, TJSAMP_420);
+  unsigned char *out = tjAlloc(static_cast<int>(capacity));
+  const int row_bytes = (3 * width + 3) & ~3;
+  std::vector<std::uint8_t> warm(static_cast<std::size_t>(row_bytes) * height);
+  std::chrono::steady_clock::duration coding{};
+  bool sound = handle != nullptr && out != nullptr;
+  for (std::size_t k = 0; sound && k <= frames.size(); ++k) {
+    std::memcpy(warm.data(), frames[k == 0 ? 0 : k - 1]->Video_Adress(), warm.size());
+    unsigned long size = capacity;
+    const auto start = std::chrono::steady_clock::now();
+    sound = tjCompress2(handle, warm.data(), width, row_bytes, height, TJPF_BGR, &out, &size, TJSAMP_420,
+                        JPEG_Base_Quality, TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC) == 0;
+    if (k > 0) // the first call sets the coder up
+      coding += std::chrono::steady_clock::now() - start;
+  }
+  tjFree(out);
+  if (handle)
+    tjDestroy(handle);
+  return sound ? std::chrono::duration<double>(coding).count() : 0;
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -197,6 +225,8 @@ int main(int argc, char **argv) {
   }
   const double journal_median = Median(journal);
   const double classic_median = Median(classic);
+  const double raw = Raw_Encode_Seconds(frames);
+  const double raw_ms_frame = raw * 1e3 / frames_kept;
   std::printf("capture end, %d frames of %dx%d, from the journal: median %.3f s of %d runs (fastest %.3f s, "
               "slowest %.3f s)\n",
               frames_kept, width, height, journal_median, runs, *std::min_element(journal.begin(), journal.end()),
@@ -212,13 +242,17 @@ int main(int argc, char **argv) {
               "s), close %.3f s (informational)\n",
               runs, phases.slot / runs, phases.open / runs, phases.append / runs, phases.append_cpu / runs,
               phases.close / runs);
-  std::printf("journal worker while capturing: %.2f ms a frame on one core (a frame comes every 20 ms at 50 fps)\n",
-              Median(worker));
+  std::printf("journal worker while capturing: %.2f ms a frame on one core, %.2f x libjpeg-turbo's %.2f ms (a frame "
+              "comes every 20 ms at 50 fps)\n",
+              Median(worker), raw_ms_frame > 0 ? Median(worker) / raw_ms_frame : 0, raw_ms_frame);
   std::printf("Reduced Quality instances : %d from the journal, %d without a journal\n", journal_reduced,
               classic_reduced);
-  char figure[160];
-  std::snprintf(figure, sizeof figure, "%.3f s from the journal (%.3f s without a journal, %.2f x)", journal_median,
-                classic_median, classic_median > 0 ? journal_median / classic_median : 0);
+  char figure[256];
+  std::snprintf(figure, sizeof figure,
+                "%.3f s from the journal, %.2f x libjpeg-turbo's %.3f s to encode the capture once (without a "
+                "journal %.3f s, %.2f x)",
+                journal_median, raw > 0 ? journal_median / raw : 0, raw, classic_median,
+                raw > 0 ? classic_median / raw : 0);
   Bench_Goal_Line("heat_capture_end_1500_frames_400x880", figure, "at most 0.2 s", journal_median <= 0.2);
   std::snprintf(figure, sizeof figure, "Reduced Quality instances : %d (%d without a journal)", journal_reduced,
                 classic_reduced);
