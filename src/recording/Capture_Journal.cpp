@@ -108,7 +108,7 @@ void Capture_Journal::Add(std::shared_ptr<const CVideobuff_RGB> frame) {
     return;
   {
     std::lock_guard lock(mutex_);
-    if (!worker_.joinable())
+    if (!worker_.joinable() || failed_) // a journal that failed holds no frame in memory either
       return;
     Entry entry;
     entry.frame = std::move(frame);
@@ -345,7 +345,7 @@ void Capture_Journal::Run() {
       changed_.wait(lock);
       continue;
     }
-    if (helping_ && unsynced_since_ms_ >= 0) {
+    if (helping_ && unsynced_since_ms_ >= 0 && !failed_) {
       Sync_If_Due(true);
       continue;
     }

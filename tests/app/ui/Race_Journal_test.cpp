@@ -135,6 +135,22 @@ TEST_F(Race_Journal_Test, FramesThrownAwayOnTheOperatorsWordTakeTheirJournalWith
   op_.Expect_All_Answered();
 }
 
+// A journal that cannot be made (here a folder stands where it would go) leaves the capture
+// in memory, as before: capture end compresses the frames itself.
+TEST_F(Race_Journal_Test, WithoutAJournalCaptureEndCompressesTheFramesFromMemory) {
+  Start_Heat();
+  const QString file = Form().Current_File;
+  ASSERT_TRUE(QDir().mkpath(QKJ::Journal_File_For(file)));
+  Capture(5);
+  End_Capture();
+  EXPECT_EQ(Form().Frames_Pending(), 0);
+  const Stored_Heat heat = Read_Heat(file);
+  EXPECT_EQ(heat.frames, 5);
+  EXPECT_EQ(heat.qualities, std::vector<std::int32_t>(5, 80));
+  EXPECT_TRUE(Verify_Heat_File(file).Sound());
+  EXPECT_TRUE(op_.Prompts().empty());
+}
+
 struct Recovery_Case {
   const char *what;
   Msg_Result answer;
