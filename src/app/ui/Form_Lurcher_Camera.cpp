@@ -58,8 +58,10 @@ void Form_Lurcher::Toggle_Camera() {
                   .arg(Frames_Pending()),
               Msg_Buttons::OK_Cancel, Msg_Icon::Exclamation, QString(), 1) != Msg_Result::OK)
     return;
-  if (starting)
-    Drop_Journal(true); // what is pending is thrown away on the operator's word
+  if (starting) { // what is pending is thrown away on the operator's word
+    Drop_Journal(true);
+    frames_in_file_ = 0;
+  }
   if (obj_Capture_HDMI && !obj_Capture_HDMI->SourcePropFound()) {
     Choose_Test_Track_Without_Camera();
     obj_Capture_HDMI->Set_Source_from_Saved();

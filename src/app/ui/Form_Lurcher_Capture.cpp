@@ -217,7 +217,6 @@ void Form_Lurcher::Append_Capture() {
   QElapsedTimer elapsed;
   elapsed.start();
   appending_ = true;
-  frames_in_file_ = 0;
   if (!progress_)
     progress_ = std::make_unique<Frm_progress>();
   progress_->Set_Caption(QStringLiteral("Appending frames"));
@@ -236,6 +235,7 @@ void Form_Lurcher::Append_Capture() {
   // Frames leave memory, and the journal, only once every one of them is in one heat file.
   if (written) {
     Frame_Buffers().clear();
+    frames_in_file_ = 0;
     Drop_Journal(true);
   }
   appending_ = false;

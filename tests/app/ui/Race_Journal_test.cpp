@@ -14,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 struct Stored_Heat {
@@ -149,6 +151,40 @@ TEST_F(Race_Journal_Test, WithoutAJournalCaptureEndCompressesTheFramesFromMemory
   EXPECT_EQ(heat.qualities, std::vector<std::int32_t>(5, 80));
   EXPECT_TRUE(Verify_Heat_File(file).Sound());
   EXPECT_TRUE(op_.Prompts().empty());
+}
+
+// A pass that failed part way (the disk full) leaves the frames it wrote in the heat file; the
+// next capture end writes only the rest, never a frame twice.
+TEST_F(Race_Journal_Test, AfterAPassThatFailedPartWayTheNextCaptureEndWritesOnlyTheRest) {
+  Start_Heat();
+  const QString file = Form().Current_File;
+  ASSERT_TRUE(QDir().mkpath(QKJ::Journal_File_For(file))); // no journal: compressed from memory
+  Capture(2);
+  End_Capture();
+  const std::int64_t size = QFileInfo(file).size();
+  const std::int64_t record = (size - 32016) / 2;
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit room = before;
+  room.rlim_cur = static_cast<rlim_t>(size + 2 * record + 10); // two more records
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &room), 0);
+  Capture(5);
+  op_.Answer(Msg_Result::No); // no other folder
+  End_Capture();
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(Form().Frames_Pending(), 5);
+  ASSERT_EQ(Read_Heat(file).frames, 4);
+  Capture(1);
+  End_Capture();
+  EXPECT_EQ(Form().Frames_Pending(), 0);
+  const Stored_Heat heat = Read_Heat(file);
+  EXPECT_EQ(heat.frames, 8);
+  for (std::size_t i = 1; i < heat.ticks.size(); ++i)
+    EXPECT_GT(Ticks_Between(heat.ticks[i - 1], heat.ticks[i]), 0) << "frame " << i + 1 << " is there twice";
+  EXPECT_TRUE(Verify_Heat_File(file).Sound());
+  op_.Expect_All_Answered();
 }
 
 struct Recovery_Case {
