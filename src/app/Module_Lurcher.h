@@ -15,6 +15,8 @@ inline bool m_Phidget_Present = false; // the interface-kit library can be used
 inline std::int32_t &Goal_Compensation = Globals::Goal_Compensation;
 inline std::int32_t &Split_Compensation = Globals::Split_Compensation;
 inline std::int32_t &Box_Delay = Globals::Box_Delay;
+// How long before the capture switch a capture keeps its frames, in ms (settings window).
+inline std::int32_t Pre_Capture_ms = 1000;
 } // namespace Module_Lurcher
 
 // Traces "Test_Compiled start" and arms the failure contract.

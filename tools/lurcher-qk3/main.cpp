@@ -4,8 +4,10 @@
 //   lurcher-qk3 frame [--field] FILE N OUT.png   writes frame (or field) N as a picture
 //   lurcher-qk3 header FILE                 prints the heat header's XML
 //   lurcher-qk3 results [--csv|--json] [--box-delay MS] FILE...   each heat's ranked result
+//   lurcher-qk3 recover JOURNAL [HEAT]      writes the heat file a capture journal holds
 
 #include "Qk3_Commands.h"
+#include "Qk3_Recover.h"
 #include "Qk3_Results.h"
 #include "support/Operator.h"
 
@@ -28,7 +30,8 @@ int Usage(QTextStream &err) {
          "       lurcher-qk3 verify FILE\n"
          "       lurcher-qk3 frame [--field] FILE N OUT.png\n"
          "       lurcher-qk3 header FILE\n"
-         "       lurcher-qk3 results [--csv|--json] [--box-delay MS] FILE...\n";
+         "       lurcher-qk3 results [--csv|--json] [--box-delay MS] FILE...\n"
+         "       lurcher-qk3 recover JOURNAL [HEAT-FILE]\n";
   return 2;
 }
 } // namespace
@@ -56,6 +59,8 @@ int main(int argc, char **argv) {
     const std::optional<Results_Request> request = Parse_Results_Arguments(args);
     return request ? Qk3_Results(*request, out, err) : Usage(err);
   }
+  if (command == QLatin1String("recover") && (args.size() == 1 || args.size() == 2))
+    return Qk3_Recover(args[0], args.value(1), out, err);
   if (command == QLatin1String("frame")) {
     const bool field = !args.isEmpty() && args[0] == QLatin1String("--field");
     if (field)

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <array>
 #include <cstdint>
@@ -42,6 +43,8 @@ class Form_simulated_kit;
 class Frm_progress;
 class Interface_Kit;
 class Kit_Controller;
+class Capture_Journal;
+struct Unfinished_Heat;
 
 class Form_Lurcher : public QMainWindow, public Kit_Race_Control {
   Q_OBJECT
@@ -275,6 +278,18 @@ private:
   void Camera_Failed(const QString &text);
   void Keep_Frames_Before_Closing();
   void Remake_Heat_File(const QString &path);
+  // The capture journal of the frames not yet in a heat file (Form_Lurcher_Journal.cpp), and
+  // the heats a crash left unfinished (Form_Lurcher_Recovery.cpp).
+  void Ensure_Journal();
+  bool Journal_Covers_Frames() const;
+  bool Seal_Journal();
+  bool Write_Journal_Frames(std::int32_t n);
+  void Drop_Journal(bool remove_files);
+  void Recover_Unfinished_Heats();
+  bool Recover_With_Progress(const Unfinished_Heat &heat);
+  std::shared_ptr<Capture_Journal> journal_;
+  // Journals of earlier heat files whose frames are in memory still (another folder was chosen).
+  QStringList journals_behind_;
   void Open_Phidget();
   void Set_Up_Kit();
   Kit_Debounce start_camera_debounce_{Kit_Debounce::Start_Camera_ms};

@@ -98,10 +98,12 @@ void Form_Lurcher::Start_Up() {
   Show_Heat_Selector();
   move(Screen_Area(*this).topLeft());
   Load_Compensations();
+  Load_Pre_Capture(true);
   for (QMenu *menu : {ui->menu_debug, ui->Menu_assign_times, ui->menu_specials, ui->Menu_notime})
     Hide_Menu(menu);
   ui->Label_read_framesize->clear();
   Check_Attached();
+  Recover_Unfinished_Heats();
   Trace_String(QStringLiteral("*Command_dollar = ") + startup_path_);
   if (FileExists(startup_path_))
     Stand_In::Handle_Open(startup_path_);
