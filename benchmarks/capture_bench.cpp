@@ -1,6 +1,8 @@
 // The capture chain must keep up with a full-HD camera at 50 frames per second without
 // losing a frame, with stamps on the camera's own grid, while every frame is kept in memory
-// and the memory grows by no more than the frames kept. The test track stands in for
+// and the memory grows by no more than the frames kept. The capture runs as the main window
+// runs it: kept by capture ticks, with the capture journal compressing every kept frame on
+// another core and flushing it to the disk. The test track stands in for
 // the camera: it renders in real time on its own thread, and frames travel to this
 // thread's event loop exactly as a device's would.
 
@@ -11,9 +13,11 @@
 #include "capture/Test_Track_Scene.h"
 #include "capture/cls_Capture_HDMI.h"
 #include "recording/CVideobuff_RGB.h"
+#include "recording/Capture_Journal.h"
 #include "support/Clock.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +69,7 @@ struct Sustained_Figures {
   std::int64_t delivered = 0, stored = 0, lost = 0;
   std::int32_t worst_off_ms = 0, worst_latency_ms = 0;
   std::int64_t record_bytes = 0, peak_before = 0, peak_after = 0;
+  std::int64_t journaled = -1, longest_flush_wait_ms = 0;
 };
 
 bool Run_Stored_Track(QCoreApplication &app, int seconds, Sustained_Figures &figures) {
@@ -78,19 +83,32 @@ bool Run_Stored_Track(QCoreApplication &app, int seconds, Sustained_Figures &fig
   capture.set_HDMI_Crop(crop_width, crop_height);
   capture.Set_MaxFrames(0);
   capture.Set_Do_CROP(true);
+  capture.Set_Pre_Capture_ms(1000);
+  QTemporaryDir folder;
+  auto journal = std::make_shared<Capture_Journal>();
+  QKJ::Header header;
+  header.width = crop_width;
+  header.height = crop_height;
+  journal->Begin(folder.filePath(QStringLiteral("heat.qk3.capture")), header);
+  capture.Set_Journal(journal);
   QObject::connect(&capture, &cls_Capture_HDMI::HDMIreceived, [&] {
-    capture.Store_HDMI_Buffer();
     figures.worst_latency_ms = std::max(figures.worst_latency_ms, Ticks_Between(capture.last_Capture_mill(), Tick()));
   });
   figures.peak_before = Peak_Memory_Bytes();
   capture.Capture_Run();
   if (!capture.Is_Running())
     return false;
-  capture.Set_Post_linear(true);
+  capture.Begin_Keeping(Tick());
   QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
   app.exec();
-  capture.Set_Post_linear(false);
+  capture.End_Keeping(Tick());
+  capture.Stop_Keeping();
   capture.Stop_Capture();
+  if (journal->Seal())
+    figures.journaled = journal->Frames_Written();
+  figures.longest_flush_wait_ms = journal->Longest_Wait_For_Flush_ms();
+  capture.Set_Journal(nullptr);
+  journal->Remove();
   figures.peak_after = Peak_Memory_Bytes();
   figures.delivered = capture.HDMI_events();
   figures.stored = capture.Buff_Num();
@@ -118,6 +136,11 @@ void Sustained_Test_Track(QCoreApplication &app) {
                 static_cast<long long>(f.lost), f.worst_latency_ms);
   Bench_Goal_Line("capture_sustained_1080p50", figure, "0 lost, every frame stored",
                   f.lost == 0 && f.stored == f.delivered);
+  std::snprintf(figure, sizeof(figure), "%lld of %lld stored frames in the journal, longest wait for a flush %lld ms",
+                static_cast<long long>(f.journaled), static_cast<long long>(f.stored),
+                static_cast<long long>(f.longest_flush_wait_ms));
+  Bench_Goal_Line("capture_journal_1080p50", figure, "every stored frame journaled, on the disk within 250 ms",
+                  f.journaled == f.stored && f.longest_flush_wait_ms <= Capture_Journal::durable_within_ms);
   std::snprintf(figure, sizeof(figure), "worst stamp delta off 20 ms by %d ms over %lld records", f.worst_off_ms,
                 static_cast<long long>(f.stored));
   Bench_Goal_Line("capture_stamp_spacing_1080p50", figure, "every delta within 1 ms of 20 ms", f.worst_off_ms <= 1);

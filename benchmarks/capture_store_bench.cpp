@@ -1,15 +1,19 @@
 // While a heat is captured every frame goes from its arrival to a record in the frame
 // buffer list on the user-interface thread: stamps, rate counters, the centred crop and one
-// allocation and copy of the cropped frame. At 50 frames per second that thread also draws
-// the live picture, so the storing path must stay far below the 20 ms of a frame.
+// copy of the cropped frame into a record made ready beforehand. At 50 frames per second that
+// thread also draws the live picture, so the storing path must stay far below the 20 ms of a
+// frame. A capture as the main window runs it: kept by capture ticks, with and without the
+// capture journal, whose worker compresses each kept frame on another core.
 
 #include "Bench_Summary.h"
 #include "capture/Capture_Component.h"
 #include "capture/Frame_Buffer.h"
 #include "capture/cls_Capture_HDMI.h"
 #include "recording/CVideobuff_RGB.h"
+#include "recording/Capture_Journal.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -73,12 +77,24 @@ void BM_Arrival_To_Stored_Record(benchmark::State &state) {
   auto owned = std::make_unique<Bench_Component>();
   Bench_Component &component = *owned;
   cls_Capture_HDMI capture(std::move(owned));
-  capture.set_HDMI_Crop(static_cast<std::int16_t>(state.range(0)), static_cast<std::int16_t>(state.range(1)));
+  const auto crop_x = static_cast<std::int16_t>(state.range(0));
+  const auto crop_y = static_cast<std::int16_t>(state.range(1));
+  capture.set_HDMI_Crop(crop_x, crop_y);
   capture.Set_MaxFrames(0);
   capture.Set_Do_CROP(true);
+  capture.Set_Pre_Capture_ms(1000);
   capture.Capture_Run();
-  capture.Set_Post_linear(true);
-  QObject::connect(&capture, &cls_Capture_HDMI::HDMIreceived, [&capture] { capture.Store_HDMI_Buffer(); });
+  QTemporaryDir folder;
+  std::shared_ptr<Capture_Journal> journal;
+  if (state.range(2) != 0) {
+    QKJ::Header header;
+    header.width = crop_x;
+    header.height = crop_y;
+    journal = std::make_shared<Capture_Journal>();
+    journal->Begin(folder.filePath(QStringLiteral("heat.qk3.capture")), header);
+    capture.Set_Journal(journal);
+  }
+  capture.Begin_Keeping(0);
 
   const std::int32_t stride = (source_width * 3 + 3) / 4 * 4;
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * source_height);
@@ -107,14 +123,29 @@ void BM_Arrival_To_Stored_Record(benchmark::State &state) {
     state.ResumeTiming();
   }
   state.counters["stored"] = static_cast<double>(capture.num_Buffers_stored());
-  // Everything the process spent, the records made ready and the drains included.
-  process_ms_per_frame[std::to_string(state.range(0)) + "/" + std::to_string(state.range(1))] =
+  if (journal) {
+    journal->Seal();
+    state.counters["journaled"] = static_cast<double>(journal->Frames_Written());
+  }
+  // Everything the process spent, the records made ready, the drains and the journal included.
+  process_ms_per_frame[std::to_string(state.range(0)) + "/" + std::to_string(state.range(1)) + "/" +
+                       std::to_string(state.range(2))] =
       (Process_Cpu_Ms() - process_start_ms) / static_cast<double>(state.iterations());
+  capture.Stop_Keeping();
+  capture.Set_Journal(nullptr);
   capture.Stop_Capture();
   Frame_Buffers().clear();
+  if (journal)
+    journal->Remove();
 }
-// CPU time of the user-interface thread, which must keep up with the camera.
-BENCHMARK(BM_Arrival_To_Stored_Record)->Args({600, 1080})->Args({400, 880})->Iterations(frames_measured);
+// CPU time of the user-interface thread, which must keep up with the camera; the third
+// argument puts the capture journal on.
+BENCHMARK(BM_Arrival_To_Stored_Record)
+    ->Args({600, 1080, 0})
+    ->Args({400, 880, 0})
+    ->Args({600, 1080, 1})
+    ->Args({400, 880, 1})
+    ->Iterations(frames_measured);
 
 double Cpu_Ms(Collecting_Reporter &reporter, const std::string &prefix, const char *args) {
   for (const auto &[name, ns] : reporter.cpu_ns)
@@ -142,7 +173,9 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   Collecting_Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  Goal_Line(reporter, "600/1080", "capture_store_1080p_crop_600x1080");
-  Goal_Line(reporter, "400/880", "capture_store_1080p_crop_400x880");
+  Goal_Line(reporter, "600/1080/0", "capture_store_1080p_crop_600x1080");
+  Goal_Line(reporter, "400/880/0", "capture_store_1080p_crop_400x880");
+  Goal_Line(reporter, "600/1080/1", "capture_store_1080p_crop_600x1080_journal");
+  Goal_Line(reporter, "400/880/1", "capture_store_1080p_crop_400x880_journal");
   return 0;
 }

@@ -34,14 +34,17 @@ function(lurcher_add_executable name)
   lurcher_compile_options(${name})
 endfunction()
 
-# lurcher_add_test(NAME SOURCES ... LIBS ... [GUI])
+# lurcher_add_test(NAME SOURCES ... LIBS ... [GUI | PAINT])
 # One test executable per unit or story. GUI tests get a QApplication on the offscreen
-# platform; core tests a QCoreApplication. No test may see the real home folder.
+# platform; PAINT tests (cores that draw text: fonts need one) a QGuiApplication; core
+# tests a QCoreApplication. No test may see the real home folder.
 function(lurcher_add_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;PAINT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE lurcher_test_main_gui ${ARG_LIBS})
+  elseif(ARG_PAINT)
+    target_link_libraries(${name} PRIVATE lurcher_test_main_paint ${ARG_LIBS})
   else()
     target_link_libraries(${name} PRIVATE lurcher_test_main ${ARG_LIBS})
   endif()

@@ -2,6 +2,8 @@
 // Module_Lurcher: start-up and shutdown work that belongs to no window, and the
 // process-wide values the start-up fills besides those in support/Globals.h.
 
+#include "support/Globals.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -9,10 +11,12 @@
 namespace Module_Lurcher {
 inline QString App_Version;            // "major.minor.revision", filled by Init_Globals
 inline bool m_Phidget_Present = false; // the interface-kit library can be used
-// Timing compensations in ms, loaded from the settings by the main window.
-inline std::int32_t Goal_Compensation = 200;
-inline std::int32_t Split_Compensation = 200;
-inline std::int32_t Box_Delay = 0;
+// The timing compensations, kept in Globals so that judging and printing read them too.
+inline std::int32_t &Goal_Compensation = Globals::Goal_Compensation;
+inline std::int32_t &Split_Compensation = Globals::Split_Compensation;
+inline std::int32_t &Box_Delay = Globals::Box_Delay;
+// How long before the capture switch a capture keeps its frames, in ms (settings window).
+inline std::int32_t Pre_Capture_ms = 1000;
 } // namespace Module_Lurcher
 
 // Traces "Test_Compiled start" and arms the failure contract.

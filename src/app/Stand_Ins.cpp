@@ -5,7 +5,9 @@ QWidget *lent_results_window = nullptr;
 }
 
 namespace Stand_In {
-void Show_About_Window() {}
+void Handle_results() {}
+
+void Display_Result_Array() {}
 
 QWidget *Results_Window() { return lent_results_window; }
 

@@ -11,8 +11,10 @@ class QWidget;
 class Result_Array;
 
 namespace Stand_In {
-// Replaced by the About window frmAbout (Help -> "About").
-void Show_About_Window();
+// Replaced by the result table of the results window: Handle_results (rebuild and show the
+// table after a name changed) and Display_Result_Array. The heat competitors window calls them.
+void Handle_results();
+void Display_Result_Array();
 // Replaced by the results window Form_Hound_Results. Until then nothing is shown, unless
 // a test lends a window to stand for it.
 QWidget *Results_Window();

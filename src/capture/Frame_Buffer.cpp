@@ -17,6 +17,7 @@ struct Tracking {
   int records_since_refresh = 0;
   std::size_t counted_items = 0;
   std::int64_t counted_bytes = 0;
+  std::int64_t ring_bytes = 0;
 };
 
 Tracking &State() {
@@ -65,8 +66,10 @@ std::int64_t Held_Bytes() {
   for (std::size_t i = t.counted_items; i < list.size(); ++i)
     t.counted_bytes += list[i] ? list[i]->RGB_Length() : 0;
   t.counted_items = list.size();
-  return t.counted_bytes;
+  return t.counted_bytes + t.ring_bytes;
 }
+
+void Set_Ring_Bytes(std::int64_t bytes) { State().ring_bytes = bytes > 0 ? bytes : 0; }
 
 void Refresh_Budget() {
   Tracking &t = State();

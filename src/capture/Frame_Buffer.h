@@ -2,7 +2,8 @@
 // The memory bound of the frame buffer list. Frames are kept uncompressed for the whole
 // capture, so a long capture could take all the memory of the PC; the bound stops keeping
 // frames while the PC still has a quarter of its physical memory free (or, in tests, at a
-// fixed number of bytes held by the list).
+// fixed number of bytes held by the list). The pre-capture ring of the capture object counts
+// as held: its frames become the capture's.
 
 #include <cstdint>
 #include <optional>
@@ -25,8 +26,10 @@ std::int64_t Budget_For(const Memory_State &memory, std::int64_t held_bytes);
 void Set_Memory_Limit(std::optional<std::int64_t> bytes);
 std::optional<std::int64_t> Memory_Limit();
 
-// Bytes of pixel data the list holds now.
+// Bytes of pixel data the list and the ring hold now.
 std::int64_t Held_Bytes();
+// Bytes the capture object's ring holds now.
+void Set_Ring_Bytes(std::int64_t bytes);
 
 // Takes the memory state afresh; the bound then holds until the next refresh.
 void Refresh_Budget();

@@ -172,7 +172,7 @@ void cls_Capture_HDMI::Stop_Capture() {
     Write_Trace("*cls_capture Stop_Capture");
     is_running_ = false;
     capture_->Stop();
-    recent_.clear();
+    Clear_Recent();
     record_pool_.Prepare(0);
   });
 }

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+class Capture_Journal;
 class Draw_Surface;
 
 class cls_Capture_HDMI : public QObject, private IVideoCapEvent {
@@ -93,10 +94,16 @@ public:
   std::size_t Records_Ready() const { return record_pool_.Ready(); }
 
   // ---- a capture, by capture ticks ----
-  // A capture keeps exactly the frames whose capture tick lies from the start tick to the end
-  // tick, whenever the window gets to see them. Frames of the last look_back_ms are held, so
-  // a start signal handled late still gets the frames captured after it.
+  // A capture keeps exactly the frames whose capture tick lies from the start tick less the
+  // pre-capture time to the end tick, whenever the window gets to see them. The frames of the
+  // last pre-capture time and look_back_ms are held in a ring, so a switch pressed a moment
+  // late still has the finish, and a start signal handled late still gets the frames captured
+  // after it. The ring's records are those the capture keeps: no frame is copied twice.
   static constexpr std::int32_t look_back_ms = 500;
+  static constexpr std::int32_t largest_pre_capture_ms = 10000;
+  // 0 (as made): a capture keeps no frame from before its start signal.
+  void Set_Pre_Capture_ms(std::int32_t ms);
+  std::int32_t Pre_Capture_ms() const { return pre_capture_ms_; }
   void Begin_Keeping(std::int32_t start_tick);
   // From now on frames captured after end_tick are not kept.
   void End_Keeping(std::int32_t end_tick);
@@ -109,6 +116,10 @@ public:
   // Frames the device or the delivery lost between the start and the end of the capture.
   std::int64_t Capture_Frames_Lost() const { return capture_lost_; }
   std::size_t Recent_Held() const { return recent_.size(); }
+  std::int64_t Recent_Held_Bytes() const { return recent_bytes_; }
+  // Every frame the capture keeps from now on also goes to the journal (null: none), and frames
+  // leaving the capture at its end leave the journal as well.
+  void Set_Journal(std::shared_ptr<Capture_Journal> journal);
 
   // ---- drawing ----
   // colour is 0x00BBGGRR. The surface is first cleared to back_colour.
@@ -138,6 +149,9 @@ private:
   void Report_Memory_Full();
   void Keep_Or_Hold(const Captured_Frame &frame);
   void Hold_Recent(std::int32_t tick);
+  void Keep_Record(std::shared_ptr<CVideobuff_RGB> record);
+  void Count_Recent();
+  void Clear_Recent();
 
   std::unique_ptr<Capture_Component> capture_;
   std::int16_t event_to_send_ = 1;
@@ -182,8 +196,12 @@ private:
   std::optional<std::int32_t> keep_until_tick_;
   bool end_frame_seen_ = false;
   std::int64_t capture_lost_ = 0;
-  // The frames of the last look_back_ms, oldest first, while no capture keeps them.
-  std::deque<std::unique_ptr<CVideobuff_RGB>> recent_;
+  std::int32_t pre_capture_ms_ = 0;
+  // The frames of the last pre-capture time and look_back_ms, oldest first, while no capture
+  // keeps them; their bytes count in the memory bound.
+  std::deque<std::shared_ptr<CVideobuff_RGB>> recent_;
+  std::int64_t recent_bytes_ = 0;
+  std::shared_ptr<Capture_Journal> journal_;
   // Records of the crop's size made ready while the camera runs.
   Frame_Record_Pool record_pool_{record_pool_depth};
 };

@@ -3,6 +3,7 @@
 #include "capture/Frame_Buffer.h"
 #include "capture/cls_Capture_HDMI.h"
 #include "recording/CVideobuff_RGB.h"
+#include "recording/Capture_Journal.h"
 #include "support/Checked.h"
 #include "support/Clock.h"
 #include "support/Draw_Surface.h"
@@ -12,6 +13,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -104,38 +106,57 @@ void cls_Capture_HDMI::Store_HDMI_Buffer() {
       return;
     }
     record_pool_.Prepare(size); // the crop may have changed size
-    std::unique_ptr<CVideobuff_RGB> record = record_pool_.Take(size);
+    std::shared_ptr<CVideobuff_RGB> record = record_pool_.Take(size);
     record->FillData_RGB(crop_dib_.DIBSectionBitsPtr());
     record->PutTimestamp(last_capture_mill_, last_capture_local_, capture_delta_);
-    Frame_Buffers().push_back(std::move(record));
-    num_buffers_stored_ = Checked_32(static_cast<long long>(num_buffers_stored_) + 1);
+    Keep_Record(std::move(record));
   });
 }
 
+void cls_Capture_HDMI::Keep_Record(std::shared_ptr<CVideobuff_RGB> record) {
+  if (journal_)
+    journal_->Add(record);
+  Frame_Buffers().push_back(std::move(record));
+  num_buffers_stored_ = Checked_32(static_cast<long long>(num_buffers_stored_) + 1);
+}
+
 // ---- a capture, by capture ticks ----
+
+void cls_Capture_HDMI::Set_Pre_Capture_ms(std::int32_t ms) {
+  pre_capture_ms_ = std::clamp(ms, 0, largest_pre_capture_ms);
+}
+
+void cls_Capture_HDMI::Set_Journal(std::shared_ptr<Capture_Journal> journal) { journal_ = std::move(journal); }
 
 void cls_Capture_HDMI::Begin_Keeping(std::int32_t start_tick) {
   Guarded(where("Begin_Keeping"), [&] {
     Set_Post_linear(true);
     keeping_ = true;
-    keep_from_tick_ = start_tick;
+    // The tick pre_capture_ms before the start, wrapping as the tick does.
+    keep_from_tick_ =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(start_tick) - static_cast<std::uint32_t>(pre_capture_ms_));
     keep_until_tick_.reset();
     end_frame_seen_ = false;
     capture_lost_ = 0;
     // While a capture runs the delivery may not drop a frame to catch up.
     capture_->Set_Keep_Every_Frame(true);
-    // Frames captured after the signal that were shown before it was handled.
+    // The ring's frames from the pre-capture time on, and those captured after the signal that
+    // were shown before it was handled, become the capture's as they are.
     std::int32_t moved = 0;
     while (!recent_.empty()) {
-      std::unique_ptr<CVideobuff_RGB> record = std::move(recent_.front());
+      std::shared_ptr<CVideobuff_RGB> record = std::move(recent_.front());
       recent_.pop_front();
-      if (Ticks_Between(start_tick, record->Capture_Mill()) < 0)
+      recent_bytes_ -= record->RGB_Length();
+      if (Ticks_Between(keep_from_tick_, record->Capture_Mill()) < 0)
         continue;
-      Frame_Buffers().push_back(std::move(record));
-      num_buffers_stored_ = Checked_32(static_cast<long long>(num_buffers_stored_) + 1);
+      Keep_Record(std::move(record));
       moved += 1;
     }
-    Write_Trace(QStringLiteral("*Begin_Keeping at tick %1, %2 frame(s) captured since").arg(start_tick).arg(moved));
+    Count_Recent();
+    Write_Trace(QStringLiteral("*Begin_Keeping at tick %1, pre-capture %2 ms, %3 frame(s) captured since")
+                    .arg(start_tick)
+                    .arg(pre_capture_ms_)
+                    .arg(moved));
   });
 }
 
@@ -147,14 +168,19 @@ void cls_Capture_HDMI::End_Keeping(std::int32_t end_tick) {
     // Frames captured after the signal that were shown before it was handled leave the
     // capture again, newest last.
     Frame_Buffer_List &frames = Frame_Buffers();
-    std::deque<std::unique_ptr<CVideobuff_RGB>> after;
+    std::deque<std::shared_ptr<CVideobuff_RGB>> after;
     while (!frames.empty() && Ticks_Between(end_tick, frames.back()->Capture_Mill()) > 0) {
       after.push_front(std::move(frames.back()));
       frames.pop_back();
       num_buffers_stored_ = std::max(num_buffers_stored_ - 1, 0);
     }
-    for (std::unique_ptr<CVideobuff_RGB> &record : after)
+    if (journal_ && !after.empty())
+      journal_->Cut_To(journal_->Frames_Added() - static_cast<std::int32_t>(after.size()));
+    for (std::shared_ptr<CVideobuff_RGB> &record : after) {
+      recent_bytes_ += record->RGB_Length();
       recent_.push_back(std::move(record));
+    }
+    Count_Recent();
     end_frame_seen_ = !after.empty() || (hdmi_events_ > 0 && Ticks_Between(end_tick, last_capture_mill_) > 0);
     Write_Trace(QStringLiteral("*End_Keeping at tick %1").arg(end_tick));
   });
@@ -171,10 +197,18 @@ void cls_Capture_HDMI::Stop_Keeping() {
   });
 }
 
-// A frame of the capture is kept; any other is held for the look back.
+// A frame of the capture is kept; any other is held for the look back. An owner that stores
+// every frame itself (Post_linear without a capture) needs no ring.
 void cls_Capture_HDMI::Keep_Or_Hold(const Captured_Frame &frame) {
   const std::int32_t tick = frame.capture_tick;
-  if (!keeping_ || Ticks_Between(keep_from_tick_, tick) < 0) {
+  if (!keeping_) {
+    if (post_linear_)
+      Clear_Recent();
+    else
+      Hold_Recent(tick);
+    return;
+  }
+  if (Ticks_Between(keep_from_tick_, tick) < 0) {
     Hold_Recent(tick);
     return;
   }
@@ -194,16 +228,51 @@ void cls_Capture_HDMI::Hold_Recent(std::int32_t tick) {
   if (!crop_dib_.Created())
     return;
   const std::int32_t size = crop_dib_.SizeImage();
-  std::unique_ptr<CVideobuff_RGB> record;
-  while (!recent_.empty() && Ticks_Between(recent_.front()->Capture_Mill(), tick) > look_back_ms) {
+  const std::int32_t span = pre_capture_ms_ + look_back_ms;
+  std::shared_ptr<CVideobuff_RGB> record;
+  while (!recent_.empty() && Ticks_Between(recent_.front()->Capture_Mill(), tick) > span) {
     record = std::move(recent_.front());
     recent_.pop_front();
+    recent_bytes_ -= record->RGB_Length();
   }
-  if (!record || record->RGB_Length() != size)
-    record = record_pool_.Take(size);
-  record->FillData_RGB(crop_dib_.DIBSectionBitsPtr());
-  record->PutTimestamp(last_capture_mill_, last_capture_local_, capture_delta_);
-  recent_.push_back(std::move(record));
+  // A record the journal may still be reading is left to it. Once the journal has let go (its
+  // release of the record is seen here), its reads are over.
+  if (record && (record.use_count() != 1 || record->RGB_Length() != size))
+    record.reset();
+  std::atomic_thread_fence(std::memory_order_acquire);
+  if (!record) {
+    if (Frame_Buffer::Room_For(size)) {
+      record = record_pool_.Take(size);
+    } else if (!recent_.empty()) {
+      // No room for the ring to grow: it holds less time rather than more memory.
+      record = std::move(recent_.front());
+      recent_.pop_front();
+      recent_bytes_ -= record->RGB_Length();
+      if (record.use_count() != 1 || record->RGB_Length() != size)
+        record.reset();
+    }
+  }
+  if (record) {
+    record->FillData_RGB(crop_dib_.DIBSectionBitsPtr());
+    record->PutTimestamp(last_capture_mill_, last_capture_local_, capture_delta_);
+    recent_bytes_ += record->RGB_Length();
+    recent_.push_back(std::move(record));
+  }
+  Count_Recent();
+  // A bound that came down meanwhile (memory others took) shortens the ring from its oldest end.
+  while (recent_.size() > 1 && !Frame_Buffer::Room_For(0)) {
+    recent_bytes_ -= recent_.front()->RGB_Length();
+    recent_.pop_front();
+    Count_Recent();
+  }
+}
+
+void cls_Capture_HDMI::Count_Recent() { Frame_Buffer::Set_Ring_Bytes(recent_bytes_); }
+
+void cls_Capture_HDMI::Clear_Recent() {
+  recent_.clear();
+  recent_bytes_ = 0;
+  Count_Recent();
 }
 
 void cls_Capture_HDMI::Report_Memory_Full() {

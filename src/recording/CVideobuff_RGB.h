@@ -32,8 +32,9 @@ private:
   std::int32_t capture_local_ = 0;
 };
 
-// The frame buffer list: 1-based positions in the program, 0-based in the container.
-using Frame_Buffer_List = std::vector<std::unique_ptr<CVideobuff_RGB>>;
+// The frame buffer list: 1-based positions in the program, 0-based in the container. A record
+// is shared: the capture journal compresses it on its own thread while the list holds it.
+using Frame_Buffer_List = std::vector<std::shared_ptr<CVideobuff_RGB>>;
 
 // The one list of the process: filled by the capture object, drained by the heat writer.
 Frame_Buffer_List &Frame_Buffers();

@@ -81,7 +81,7 @@ void Encode_Record(std::uint8_t *out, std::int32_t slot_size, const Sample_Field
   Put_32(out + Element_Count_Offset, slot_size);
   Put_32(out + Lower_Bound_Offset, 1);
   const std::int32_t used = std::max(0, std::min(fields.jpeg_size, slot_size));
-  if (used > 0)
+  if (used > 0 && jpeg != out + Data_Offset)
     std::memcpy(out + Data_Offset, jpeg, static_cast<size_t>(used));
   std::memset(out + Data_Offset + used, 0, static_cast<size_t>(slot_size - used));
   Put_Magic(out + Data_Offset + slot_size, Record_Final_Magic);
@@ -122,20 +122,32 @@ std::int32_t Record_Checksum(const std::uint8_t *data, std::int32_t jpeg_size) {
   return sum;
 }
 
+// Eight bytes a step (slicing by 8): journals are checked at every frame and whole at start-up.
 std::uint32_t Crc32(const std::uint8_t *data, std::size_t size) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
+  static const std::array<std::array<std::uint32_t, 256>, 8> table = [] {
+    std::array<std::array<std::uint32_t, 256>, 8> t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
       std::uint32_t c = i;
       for (int k = 0; k < 8; ++k)
         c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
+      t[0][i] = c;
     }
+    for (std::uint32_t i = 0; i < 256; ++i)
+      for (std::size_t k = 1; k < 8; ++k)
+        t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
     return t;
   }();
   std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i)
-    crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    const std::uint32_t low =
+        crc ^ (static_cast<std::uint32_t>(data[i]) | static_cast<std::uint32_t>(data[i + 1]) << 8 |
+               static_cast<std::uint32_t>(data[i + 2]) << 16 | static_cast<std::uint32_t>(data[i + 3]) << 24);
+    crc = table[7][low & 0xFF] ^ table[6][(low >> 8) & 0xFF] ^ table[5][(low >> 16) & 0xFF] ^ table[4][low >> 24] ^
+          table[3][data[i + 4]] ^ table[2][data[i + 5]] ^ table[1][data[i + 6]] ^ table[0][data[i + 7]];
+  }
+  for (; i < size; ++i)
+    crc = table[0][(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
 }
 

@@ -90,7 +90,8 @@ constexpr std::int64_t Record_Offset(std::int32_t n, std::int64_t record_size) {
 std::int64_t Whole_Records(std::int64_t file_length, std::int64_t record_size);
 
 // Writes a whole record of Record_Size_For_Slot(slot_size) bytes into out: the fields, the
-// magics, the array descriptor and the JPEG bytes; the rest of the data area is zero.
+// magics, the array descriptor and the JPEG bytes; the rest of the data area is zero. The JPEG
+// may already lie in the data area (jpeg == out + Data_Offset).
 void Encode_Record(std::uint8_t *out, std::int32_t slot_size, const Sample_Fields &fields, const std::uint8_t *jpeg);
 
 // The fields of a record whose first 44 bytes are given.

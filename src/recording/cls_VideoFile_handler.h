@@ -26,6 +26,12 @@
 #include <optional>
 #include <vector>
 
+struct Journal_Contents;
+struct Journal_Frame;
+namespace QKJ {
+struct Header;
+}
+
 class cls_VideoFile_handler {
 public:
   cls_VideoFile_handler();
@@ -69,6 +75,16 @@ public:
   // be compressed at all: they are stored with their times and no picture (JPEG size 0) and
   // show as "Corrupted video".
   std::int32_t Frames_Without_Picture() const { return m_Frames_Without_Picture; }
+
+  // ---- Writing from a capture journal (capture end and recovery) ----
+  // Writes the journal's frames into the heat file at path as a capture end writes them: the
+  // file goes back to the state the journal began on (the header block as it stood and the
+  // records it held then; a file that is gone is made anew with that header and no frame), the
+  // slot is the file's own or, for a file's first frames, chosen from the largest JPEG, and each
+  // JPEG is copied into its record without compressing again. false when not every frame is in
+  // the file (the cause has been reported).
+  bool Write_From_Journal(const Journal_Contents &journal, const QString &path,
+                          const std::function<void(std::int32_t)> &progress = {});
 
   // ---- Reading ----
   bool Open_File(const QString &name);
@@ -210,6 +226,10 @@ private:
   void Reset_File_State();
   void Count_Reduced_Quality(Cls_XML_header &h);
   void Tell_Frames_Without_Picture();
+  bool Restore_Journal_Start(const QKJ::Header &header);
+  static void Reset_Header_Counters(Cls_XML_header &h);
+  void Choose_Journal_Slot(const Journal_Contents &journal, bool made_anew);
+  void Append_Journal_Frame(const QK3_File &source, const Journal_Frame &frame);
   void Append_In_Parallel(const Frame_Buffer_List &frames, std::int32_t first, std::int32_t count,
                           std::int32_t &written, const std::function<void(std::int32_t)> &progress, int workers);
 

@@ -71,17 +71,24 @@ unsigned char *Scratch_For(std::int32_t width, std::int32_t height) {
 } // namespace
 
 bool Encode_DIB_To_JPG(const cDIBSection &bitmap, std::uint8_t *buffer, std::int32_t &size, std::int32_t quality) {
-  const tjhandle handle = Compressor();
   if (!bitmap.DIBSectionBitsPtr())
+    Raise(Err_Invalid_Call, Save_Failed + QStringLiteral("(no picture)"));
+  return Encode_Bits_To_JPG(bitmap.DIBSectionBitsPtr(), bitmap.Width(), bitmap.Height(), bitmap.BytesPerScanLine(),
+                            buffer, size, quality);
+}
+
+bool Encode_Bits_To_JPG(const std::uint8_t *bits, std::int32_t width, std::int32_t height, std::int32_t stride,
+                        std::uint8_t *buffer, std::int32_t &size, std::int32_t quality) {
+  const tjhandle handle = Compressor();
+  if (!bits || width <= 0 || height <= 0 || stride < 3 * width)
     Raise(Err_Invalid_Call, Save_Failed + QStringLiteral("(no picture)"));
   if (!buffer || size <= 0)
     Raise(Err_Invalid_Call, Save_Failed + QStringLiteral("(no output buffer)"));
-  unsigned char *out = Scratch_For(bitmap.Width(), bitmap.Height());
+  unsigned char *out = Scratch_For(width, height);
   unsigned long jpeg_size = Coder().scratch_size;
   // Rows run bottom-up in the bitmap; TurboJPEG reads them so directly.
-  if (tjCompress2(handle, bitmap.DIBSectionBitsPtr(), bitmap.Width(), bitmap.BytesPerScanLine(), bitmap.Height(),
-                  TJPF_BGR, &out, &jpeg_size, TJSAMP_420, std::clamp(quality, 1, 100),
-                  TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC) != 0)
+  if (tjCompress2(handle, bits, width, stride, height, TJPF_BGR, &out, &jpeg_size, TJSAMP_420,
+                  std::clamp(quality, 1, 100), TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC) != 0)
     Raise(Err_Internal, Save_Failed + Library_Error(handle));
   if (jpeg_size > static_cast<unsigned long>(size))
     Raise(Err_Internal,
@@ -136,15 +143,24 @@ std::vector<std::int32_t> Slot_Test_Frames(std::int32_t count) {
 
 Fitted_JPEG Encode_Within_Slot(const cDIBSection &bitmap, std::uint8_t *buffer, std::int32_t capacity,
                                std::int32_t slot_size) {
+  if (!bitmap.DIBSectionBitsPtr())
+    Raise(Err_Invalid_Call, Save_Failed + QStringLiteral("(no picture)"));
+  return Encode_Bits_Within_Slot(bitmap.DIBSectionBitsPtr(), bitmap.Width(), bitmap.Height(), bitmap.BytesPerScanLine(),
+                                 buffer, capacity, slot_size);
+}
+
+Fitted_JPEG Encode_Bits_Within_Slot(const std::uint8_t *bits, std::int32_t width, std::int32_t height,
+                                    std::int32_t stride, std::uint8_t *buffer, std::int32_t capacity,
+                                    std::int32_t slot_size) {
   Fitted_JPEG result{JPEG_Base_Quality, capacity};
-  Encode_DIB_To_JPG(bitmap, buffer, result.size, result.quality);
+  Encode_Bits_To_JPG(bits, width, height, stride, buffer, result.size, result.quality);
   while (result.size > slot_size) {
     const std::int32_t lower = Reduced_JPEG_Quality(result.quality);
     if (lower == result.quality)
       break; // 3 is as low as it goes; the frame is stored as it is
     result.quality = lower;
     result.size = capacity;
-    Encode_DIB_To_JPG(bitmap, buffer, result.size, result.quality);
+    Encode_Bits_To_JPG(bits, width, height, stride, buffer, result.size, result.quality);
   }
   return result;
 }

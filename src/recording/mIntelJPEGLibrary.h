@@ -25,6 +25,10 @@ constexpr std::int32_t JPEG_Max_Side = 8192;
 // the JPEG's length. A failure raises "Failed to initialise the IJL library: ..." or
 // "Failed to save to JPG ..." for the caller to report; nothing is written past size bytes.
 bool Encode_DIB_To_JPG(const cDIBSection &bitmap, std::uint8_t *buffer, std::int32_t &size, std::int32_t quality);
+// The same for pixels lying as a bitmap's do (24-bit, bottom-up rows of stride bytes) anywhere
+// in memory, such as a kept frame's record.
+bool Encode_Bits_To_JPG(const std::uint8_t *bits, std::int32_t width, std::int32_t height, std::int32_t stride,
+                        std::uint8_t *buffer, std::int32_t &size, std::int32_t quality);
 
 // Decodes size bytes of JPEG into the bitmap, which is recreated only when the picture's size
 // differs. A one-channel JPEG comes out grey. Bytes that are no JPEG show the warning
@@ -47,3 +51,6 @@ struct Fitted_JPEG {
 // slot. Raises as Encode_DIB_To_JPG does.
 Fitted_JPEG Encode_Within_Slot(const cDIBSection &bitmap, std::uint8_t *buffer, std::int32_t capacity,
                                std::int32_t slot_size);
+Fitted_JPEG Encode_Bits_Within_Slot(const std::uint8_t *bits, std::int32_t width, std::int32_t height,
+                                    std::int32_t stride, std::uint8_t *buffer, std::int32_t capacity,
+                                    std::int32_t slot_size);

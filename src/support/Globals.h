@@ -16,6 +16,12 @@ inline bool Closing = false;
 inline bool Stop_Frame_Events = false;
 inline bool Trap_Errors = true; // on in every build
 
+// The timing compensations of the current settings, in ms; Load_Compensations fills them.
+// The box delay is added to every time the results show, print or export.
+inline std::int32_t Goal_Compensation = 200;
+inline std::int32_t Split_Compensation = 200;
+inline std::int32_t Box_Delay = 0;
+
 // Gathered once at start-up by the system-information module.
 inline QString Computer_Name;
 inline QString CPU_Info;

@@ -29,11 +29,27 @@ struct File_Prompt {
   bool for_saving = false;
 };
 
+// What the printer dialog is preset with and what it hands back. Only these values pass.
 struct Printer_Choice {
-  QString printer_name; // empty: the default printer
+  QString printer_name; // DeviceName; empty: the default printer
+  QString driver_name;
+  QString port;
+  // Set when the choice prints into a PDF file (the dialog's "Print to File (PDF)").
+  QString output_file;
+  int paper_bin = 0;     // QPrinter::PaperSource
+  int paper_size = 0;    // QPageSize::PageSizeId
+  int print_quality = 0; // dots per inch; 0: the printer's own
   int copies = 1;
   bool landscape = false;
+  bool colour = true;
+  int duplex = 0; // QPrinter::DuplexMode
+  // The dialog offers no choice of a selection or of page numbers: a print is one whole page.
+  bool offer_selection = false;
+  bool offer_page_numbers = false;
 };
+// The printer name of a choice that prints into a PDF file, as the dialog offers it beside
+// the installed printers.
+inline const QString Print_To_File_Name = QStringLiteral("Print to File (PDF)");
 
 class Operator {
 public:

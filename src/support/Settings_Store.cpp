@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -351,6 +352,20 @@ int Write_INI(const QString &section, const QString &key, const QString &value, 
     Show_Write_Failure(file, EIO);
     return 0;
   }
+}
+
+std::int32_t Setting_Integer(const QString &text) {
+  const QString trimmed = text.trimmed();
+  bool ok = false;
+  const qlonglong value = trimmed.toLongLong(&ok);
+  if (!ok) {
+    // A long run of digits is still a number, only too large for 32 bits.
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    if (digits.match(trimmed).hasMatch())
+      Raise(Err_Overflow, Failure_Description(Err_Overflow));
+    Raise(Err_Type_Mismatch, Failure_Description(Err_Type_Mismatch));
+  }
+  return Checked_32(value);
 }
 
 QString Get_AppData_Folder() {

@@ -19,6 +19,10 @@ QString Read_INI(const QString &section, const QString &key, const QString &file
 // 0 after the " QKR Error" message, with the file as it was.
 int Write_INI(const QString &section, const QString &key, const QString &value, const QString &file);
 
+// A stored whole number (a delay in ms): blanks around it and a sign are allowed; anything
+// else raises 13 (type mismatch), a value beyond 32 bits 6 (overflow).
+std::int32_t Setting_Integer(const QString &text);
+
 // $LURCHER_APPDATA, else $XDG_DATA_HOME/Lurcher_HDMI (~/.local/share/Lurcher_HDMI), created
 // when missing, without a trailing "/". Empty after "Error in AppuserData module".
 QString Get_AppData_Folder();

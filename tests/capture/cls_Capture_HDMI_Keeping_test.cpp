@@ -6,6 +6,7 @@
 #include "common/Scripted_Operator.h"
 #include "common/Temp_AppData.h"
 #include "recording/CVideobuff_RGB.h"
+#include "recording/Capture_Journal.h"
 #include "support/Clock.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,60 @@ TEST_P(Keeping_Test, NothingIsKeptWhenTheCameraStopsAndTheLookBackIsBounded) {
   EXPECT_EQ(Kept_Ticks().front(), Frame_Tick(60 - cls_Capture_HDMI::look_back_ms / period_ms));
   capture_->Stop_Capture();
   EXPECT_TRUE(capture_->End_Frame_Seen()) << "a stopped camera brings no more frames";
+}
+
+// The switch pressed at 305 ms with 100 ms of pre-capture: the capture begins with frame 11
+// (220 ms), the first at or after 205 ms, though the window saw it long before the press.
+TEST_P(Keeping_Test, APreCaptureKeepsTheFramesFromThatLongBeforeTheStart) {
+  capture_->Set_Pre_Capture_ms(100);
+  Deliver(0, 20);
+  capture_->Begin_Keeping(Base_Plus(305));
+  EXPECT_EQ(Kept_Ticks(), Frame_Ticks(11, 20));
+  EXPECT_EQ(capture_->Recent_Held(), 0u) << "the ring's frames became the capture's or went";
+  Deliver(21, 24);
+  capture_->End_Keeping(Base_Plus(450));
+  capture_->Stop_Keeping();
+  EXPECT_EQ(Kept_Ticks(), Frame_Ticks(11, 22));
+}
+
+TEST_P(Keeping_Test, TheRingHoldsThePreCaptureAndTheLookBackAndCountsInTheMemoryBound) {
+  capture_->Set_Pre_Capture_ms(200);
+  Deliver(0, 60);
+  const std::size_t span_frames = (200 + cls_Capture_HDMI::look_back_ms) / period_ms + 1;
+  EXPECT_EQ(capture_->Recent_Held(), span_frames);
+  const std::int64_t record_bytes = capture_->Crop_DIB().SizeImage();
+  EXPECT_EQ(capture_->Recent_Held_Bytes(), static_cast<std::int64_t>(span_frames) * record_bytes);
+  EXPECT_EQ(Frame_Buffer::Held_Bytes(), capture_->Recent_Held_Bytes());
+  // A bound below the ring's wish: it holds what fits, the newest frames, and no more.
+  Frame_Buffer::Set_Memory_Limit(10 * record_bytes);
+  Deliver(61, 120);
+  EXPECT_LE(Frame_Buffer::Held_Bytes(), 10 * record_bytes);
+  EXPECT_GE(capture_->Recent_Held(), 9u);
+  capture_->Begin_Keeping(Base_Plus(0));
+  EXPECT_EQ(Kept_Ticks().back(), Frame_Tick(120));
+  Frame_Buffer::Set_Memory_Limit(std::nullopt);
+}
+
+TEST_P(Keeping_Test, TheJournalGetsExactlyTheFramesTheCaptureKeeps) {
+  auto journal = std::make_shared<Capture_Journal>();
+  QKJ::Header header;
+  header.width = 8;
+  header.height = 8;
+  journal->Begin(appdata_.File(QStringLiteral("heat.qk3.capture")), header);
+  capture_->Set_Journal(journal);
+  capture_->Set_Pre_Capture_ms(100);
+  Deliver(0, 20);
+  capture_->Begin_Keeping(Base_Plus(305));
+  Deliver(21, 24); // 23 and 24 are past the end
+  capture_->End_Keeping(Base_Plus(450));
+  capture_->Stop_Keeping();
+  Deliver(25, 40); // the ring takes the frames given back, and more
+  ASSERT_TRUE(journal->Seal());
+  std::vector<std::int32_t> journaled;
+  for (const Journal_Frame &f : journal->Contents().frames)
+    journaled.push_back(f.fields.sample.capture_mill);
+  EXPECT_EQ(journaled, Frame_Ticks(11, 22));
+  capture_->Set_Journal(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(AnywhereInTheTicksCycle, Keeping_Test,

@@ -68,6 +68,7 @@ std::optional<QString> Scripted_Operator::Folder_Dialog(const QString &title, co
 
 bool Scripted_Operator::Printer_Dialog(Printer_Choice &choice) {
   prompts_.push_back({QStringLiteral("printer"), QString(), choice.printer_name, {}, Msg_Icon::None});
+  printer_presets_.push_back(choice);
   auto [ok, chosen] = take(printers_, prompts_.back(), std::pair<bool, Printer_Choice>{false, {}});
   if (ok)
     choice = chosen;

@@ -30,10 +30,13 @@ public:
   void Answer_Printer(bool ok, Printer_Choice choice = {}) { printers_.push_back({ok, std::move(choice)}); }
 
   const std::vector<Recorded_Prompt> &Prompts() const { return prompts_; }
+  // What each printer dialog was preset with.
+  const std::vector<Printer_Choice> &Printer_Presets() const { return printer_presets_; }
   QStringList Message_Texts() const;
   int Beeps() const { return beeps_; }
   void Clear() {
     prompts_.clear();
+    printer_presets_.clear();
     beeps_ = 0;
   }
   // Runs while each message box is up, before it is answered: what the window system does
@@ -55,5 +58,6 @@ private:
   std::deque<Msg_Result> messages_;
   std::deque<std::optional<QString>> inputs_, files_, folders_;
   std::deque<std::pair<bool, Printer_Choice>> printers_;
+  std::vector<Printer_Choice> printer_presets_;
   int beeps_ = 0;
 };

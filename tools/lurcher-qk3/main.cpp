@@ -3,8 +3,12 @@
 //   lurcher-qk3 verify FILE                 checks every record; exit status 0 only when sound
 //   lurcher-qk3 frame [--field] FILE N OUT.png   writes frame (or field) N as a picture
 //   lurcher-qk3 header FILE                 prints the heat header's XML
+//   lurcher-qk3 results [--csv|--json] [--box-delay MS] FILE...   each heat's ranked result
+//   lurcher-qk3 recover JOURNAL [HEAT]      writes the heat file a capture journal holds
 
 #include "Qk3_Commands.h"
+#include "Qk3_Recover.h"
+#include "Qk3_Results.h"
 #include "support/Operator.h"
 
 #include <QGuiApplication>
@@ -25,7 +29,9 @@ int Usage(QTextStream &err) {
   err << "usage: lurcher-qk3 info FILE\n"
          "       lurcher-qk3 verify FILE\n"
          "       lurcher-qk3 frame [--field] FILE N OUT.png\n"
-         "       lurcher-qk3 header FILE\n";
+         "       lurcher-qk3 header FILE\n"
+         "       lurcher-qk3 results [--csv|--json] [--box-delay MS] FILE...\n"
+         "       lurcher-qk3 recover JOURNAL [HEAT-FILE]\n";
   return 2;
 }
 } // namespace
@@ -49,6 +55,12 @@ int main(int argc, char **argv) {
     return Qk3_Verify(args[0], out, err);
   if (command == QLatin1String("header") && args.size() == 1)
     return Qk3_Header(args[0], out, err);
+  if (command == QLatin1String("results")) {
+    const std::optional<Results_Request> request = Parse_Results_Arguments(args);
+    return request ? Qk3_Results(*request, out, err) : Usage(err);
+  }
+  if (command == QLatin1String("recover") && (args.size() == 1 || args.size() == 2))
+    return Qk3_Recover(args[0], args.value(1), out, err);
   if (command == QLatin1String("frame")) {
     const bool field = !args.isEmpty() && args[0] == QLatin1String("--field");
     if (field)

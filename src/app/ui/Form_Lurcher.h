@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <array>
 #include <cstdint>
@@ -24,6 +25,8 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class Form_event_registration;
+class Form_heat_competitors;
+class Heat_File_Competitors;
 class Form_HDMI_performance;
 class Form_select_Video;
 class Frame_Review;
@@ -42,6 +45,8 @@ class Form_simulated_kit;
 class Frm_progress;
 class Interface_Kit;
 class Kit_Controller;
+class Capture_Journal;
+struct Unfinished_Heat;
 
 class Form_Lurcher : public QMainWindow, public Kit_Race_Control, public Review_Host {
   Q_OBJECT
@@ -119,6 +124,11 @@ public:
   void Feed_Performance_Window();
 
   void item_event_registration_Click();
+  // Form -> "Dog names": the heat competitors window, shown without waiting; null before.
+  void item_dog_names_Click();
+  Form_heat_competitors *Competitors_Window() const { return competitors_window_.get(); }
+  // Debug -> "Printer dialog".
+  void item_printer_dialog_Click();
   bool Menu_Shown(const QString &menu_name) const;
 
   // Panels.
@@ -249,6 +259,9 @@ private:
   std::unique_ptr<Form_event_registration> event_registration_;
   std::unique_ptr<Heat_Preview> heat_preview_;
   std::unique_ptr<Frame_Review> review_;
+  // The heat competitors window and its way to the heat file; the window goes first.
+  std::unique_ptr<Heat_File_Competitors> competitors_host_;
+  std::unique_ptr<Form_heat_competitors> competitors_window_;
   QPointer<Form_timer> clock_window_;
   QPointer<Lurcher_debug_form> debug_window_;
   std::unique_ptr<Form_select_Video> video_source_window_;
@@ -281,6 +294,18 @@ private:
   void Camera_Failed(const QString &text);
   void Keep_Frames_Before_Closing();
   void Remake_Heat_File(const QString &path);
+  // The capture journal of the frames not yet in a heat file (Form_Lurcher_Journal.cpp), and
+  // the heats a crash left unfinished (Form_Lurcher_Recovery.cpp).
+  void Ensure_Journal();
+  bool Journal_Covers_Frames() const;
+  bool Seal_Journal();
+  bool Write_Journal_Frames(std::int32_t n);
+  void Drop_Journal(bool remove_files);
+  void Recover_Unfinished_Heats();
+  bool Recover_With_Progress(const Unfinished_Heat &heat);
+  std::shared_ptr<Capture_Journal> journal_;
+  // Journals of earlier heat files whose frames are in memory still (another folder was chosen).
+  QStringList journals_behind_;
   void Open_Phidget();
   void Set_Up_Kit();
   Kit_Debounce start_camera_debounce_{Kit_Debounce::Start_Camera_ms};

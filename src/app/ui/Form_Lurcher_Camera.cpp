@@ -5,6 +5,7 @@
 #include "ui_Form_Lurcher.h"
 
 #include "app/Kit_Controller.h"
+#include "app/Module_Lurcher.h"
 #include "capture/Module_HDMI_Support.h"
 #include "capture/cls_Capture_HDMI.h"
 #include "judging/ui/Frame_Review.h"
@@ -57,6 +58,10 @@ void Form_Lurcher::Toggle_Camera() {
                   .arg(Frames_Pending()),
               Msg_Buttons::OK_Cancel, Msg_Icon::Exclamation, QString(), 1) != Msg_Result::OK)
     return;
+  if (starting) { // what is pending is thrown away on the operator's word
+    Drop_Journal(true);
+    frames_in_file_ = 0;
+  }
   if (obj_Capture_HDMI && !obj_Capture_HDMI->SourcePropFound()) {
     Choose_Test_Track_Without_Camera();
     obj_Capture_HDMI->Set_Source_from_Saved();
@@ -113,6 +118,7 @@ void Form_Lurcher::Start_camera() {
     connect(&capture, &cls_Capture_HDMI::Stop_All_Cameras, this, &Form_Lurcher::Stop_All_Cameras, Qt::UniqueConnection);
     connect(&capture, &cls_Capture_HDMI::Capture_Failed, this, &Form_Lurcher::Camera_Failed, Qt::UniqueConnection);
     capture.set_HDMI_Crop(Crop_X, Crop_Y);
+    capture.Set_Pre_Capture_ms(Module_Lurcher::Pre_Capture_ms);
     capture.Set_MaxFrames(0);
     capture.Set_Do_CROP(true);
     capture.Capture_Run();

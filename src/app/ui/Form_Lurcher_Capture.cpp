@@ -1,12 +1,14 @@
 // Capture of the main window: keeping frames between capture start and capture end, the
-// live picture, and writing the kept frames to the heat file behind the progress window.
-// Frames are dropped from memory only once they are in a file.
+// live picture, and writing the kept frames to the heat file behind the progress window
+// (from the capture journal, Form_Lurcher_Journal.cpp). Frames are dropped from memory only
+// once they are in a file.
 
 #include "app/ui/Form_Lurcher.h"
 #include "ui_Form_Lurcher.h"
 
 #include "app/Kit_Controller.h"
 #include "app/Kit_Timing.h"
+#include "app/Module_Lurcher.h"
 #include "capture/cls_Capture_HDMI.h"
 #include "judging/ui/Frame_Review.h"
 #include "recording/CVideobuff_RGB.h"
@@ -86,6 +88,8 @@ void Form_Lurcher::Handle_Capture_Start(std::int32_t tick) {
       return;
     if (!obj_Capture_HDMI || Capturing)
       return;
+    obj_Capture_HDMI->Set_Pre_Capture_ms(Module_Lurcher::Pre_Capture_ms);
+    Ensure_Journal();
     obj_Capture_HDMI->Begin_Keeping(tick);
     Capturing = true;
     ui->Label_Coll_count->setText(QString::number(Frames_Pending()));
@@ -108,6 +112,8 @@ void Form_Lurcher::HDMI_event() {
     if (Globals::Stop_Frame_Events || Globals::Closing || !obj_Capture_HDMI)
       return;
     cls_Capture_HDMI &capture = *obj_Capture_HDMI;
+    // The ring before a capture follows the setting as the operator changes it.
+    capture.Set_Pre_Capture_ms(Module_Lurcher::Pre_Capture_ms);
     // While kept frames are written, clicks wait until they are in (see Write_Kept_Frames).
     if (!appending_)
       QCoreApplication::processEvents();
@@ -213,7 +219,6 @@ void Form_Lurcher::Append_Capture() {
   QElapsedTimer elapsed;
   elapsed.start();
   appending_ = true;
-  frames_in_file_ = 0;
   if (!progress_)
     progress_ = std::make_unique<Frm_progress>();
   progress_->Set_Caption(QStringLiteral("Appending frames"));
@@ -229,9 +234,12 @@ void Form_Lurcher::Append_Capture() {
     appending_ = false;
     throw;
   }
-  // Frames leave memory only once every one of them is in one heat file.
-  if (written)
+  // Frames leave memory, and the journal, only once every one of them is in one heat file.
+  if (written) {
     Frame_Buffers().clear();
+    frames_in_file_ = 0;
+    Drop_Journal(true);
+  }
   appending_ = false;
   Last_Append_Seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
   Trace_String(QStringLiteral("*Handle_Capture_end, appended in %1 s").arg(Last_Append_Seconds, 0, 'f', 3));
@@ -255,6 +263,10 @@ bool Form_Lurcher::Write_Kept_Frames() {
     Trace_String(QStringLiteral("*Handle_Capture_end, no frames kept"));
     return true;
   }
+  // The frames are compressed in the journal already; only a journal that failed (or one of
+  // another heat file) leaves them to be compressed here.
+  if (Journal_Covers_Frames() && Seal_Journal())
+    return Write_Journal_Frames(n) && FileExists(Current_File);
   if (heat.Rounded_Compressed_Size() == 0)
     heat.Calculate_Compressed_Size(frames);
   heat.Open_qk3_for_Append();

@@ -101,6 +101,7 @@ void Form_Lurcher::Start_Up() {
   Show_Heat_Selector();
   move(Screen_Area(*this).topLeft());
   Load_Compensations();
+  Load_Pre_Capture(true);
   for (QMenu *menu : {ui->menu_debug, ui->Menu_assign_times, ui->menu_specials, ui->Menu_notime})
     Hide_Menu(menu);
   ui->Label_read_framesize->clear();
@@ -118,8 +119,9 @@ void Form_Lurcher::Start_Up() {
   review_->Read_Goal_Lines();
   // Picture_LED is designed without a border.
   //
-  // The heat named on the command line opens last, so that neither the crop nor the stored
-  // goal lines replace what the heat brings.
+  // A recovered heat and the heat named on the command line open last, so that neither the
+  // crop nor the stored goal lines replace what the heat brings.
+  Recover_Unfinished_Heats();
   if (FileExists(startup_path_))
     review_->Handle_Open(startup_path_);
   Trace_String(QStringLiteral("Form_Lurcher Form_Load, end"));

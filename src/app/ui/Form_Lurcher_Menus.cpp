@@ -5,6 +5,7 @@
 #include "ui_Form_Lurcher.h"
 
 #include "app/Module_Lurcher.h"
+#include "app/Phidget_Library.h"
 #include "app/Stand_Ins.h"
 #include "app/ui/Form_timer.h"
 #include "app/ui/Lurcher_debug_form.h"
@@ -14,7 +15,10 @@
 #include "judging/ui/Heat_Preview.h"
 #include "recording/cls_VideoFile_handler.h"
 
+#include "events/Heat_File_Competitors.h"
 #include "events/ui/Form_event_registration.h"
+#include "events/ui/Form_heat_competitors.h"
+#include "imaging/Image_Routines.h"
 #include "support/Failure.h"
 #include "support/Globals.h"
 #include "support/Non_dependant.h"
@@ -22,6 +26,7 @@
 #include "support/Trace.h"
 
 #include "support/ui/Keyboard_State.h"
+#include "support/ui/frmAbout.h"
 
 #include <cmath>
 
@@ -30,6 +35,24 @@ namespace {
 const QString capture_library = QStringLiteral("libgstreamer-1.0.so.0");
 
 constexpr Location_Of Menu_Location{"Form", "Form_Lurcher"};
+
+// What the About window reports of the outside components. The capture component is the
+// one the window already runs (a second one beside it could disturb a running camera).
+About_Components About_Sources(cls_Capture_HDMI *capture) {
+  About_Components sources;
+  sources.capture_build_number = [capture] {
+    if (capture)
+      return capture->Component().GetValue(QStringLiteral("BuildNumber"));
+    const std::unique_ptr<Capture_Component> temporary = Create_Capture_Component();
+    return temporary ? temporary->GetValue(QStringLiteral("BuildNumber")) : QString();
+  };
+  sources.graphics_version = [] { return BlendVersion(); };
+  sources.kit_library_version = [] {
+    const Phidget_Library *library = Phidget_Library::Load();
+    return library ? library->Library_Version() : QString();
+  };
+  return sources;
+}
 
 // A frame rate of 10,000,000 divided by a frame interval in 100 ns units, to one decimal.
 QString Fps_Of_Interval(const QString &interval) {
@@ -43,6 +66,8 @@ void Form_Lurcher::Connect_Menus() {
   connect(ui->Menu_Form, &QMenu::aboutToShow, this, &Form_Lurcher::menu_form_click);
   connect(ui->menu_print, &QMenu::aboutToShow, this, &Form_Lurcher::menu_print_click);
   connect(ui->item_about, &QAction::triggered, this, &Form_Lurcher::item_about_Click);
+  connect(ui->item_dog_names, &QAction::triggered, this, &Form_Lurcher::item_dog_names_Click);
+  connect(ui->item_printer_dialog, &QAction::triggered, this, &Form_Lurcher::item_printer_dialog_Click);
   connect(ui->item_Exit, &QAction::triggered, this, &Form_Lurcher::item_Exit_Click);
   connect(ui->item_associate, &QAction::triggered, this, &Form_Lurcher::item_associate_Click);
   connect(ui->item_DLL_available, &QAction::triggered, this, &Form_Lurcher::item_DLL_available_Click);
@@ -90,7 +115,24 @@ void Form_Lurcher::item_about_Click() {
   Guarded(Menu_Location("item_about_Click"), [&] {
     if (Ctrl_Down())
       Show_Menu(ui->menu_debug, true);
-    Stand_In::Show_About_Window();
+    frmAbout::Open(About_Sources(obj_Capture_HDMI.get()));
+  });
+}
+
+void Form_Lurcher::item_dog_names_Click() {
+  Guarded(Menu_Location("item_dog_names_Click"), [&] {
+    if (competitors_window_ && competitors_window_->isVisible()) {
+      competitors_window_->raise();
+      competitors_window_->activateWindow();
+      return;
+    }
+    // Closing unloads the window: the next "Dog names" loads it afresh.
+    competitors_window_.reset();
+    competitors_host_ = std::make_unique<Heat_File_Competitors>(
+        *obj_QK3_Handler, [] { Stand_In::Handle_results(); }, [] { Stand_In::Display_Result_Array(); });
+    competitors_window_ = std::make_unique<Form_heat_competitors>(*competitors_host_, *event_registration_);
+    competitors_window_->Form_Load();
+    competitors_window_->show();
   });
 }
 

@@ -371,6 +371,8 @@ void Form_Lurcher::Command_finish_Click() {
                     .arg(Frames_Pending()),
                 Msg_Buttons::OK_Cancel, Msg_Icon::Exclamation, QString(), 1) != Msg_Result::OK)
       return;
+    if (Frames_Pending() > 0)
+      Drop_Journal(true); // thrown away on the operator's word
     Timer1.stop();
     const QString finished = Current_File;
     Do_Heat_Finish();

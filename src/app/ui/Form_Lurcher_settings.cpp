@@ -23,7 +23,7 @@ Form_Lurcher_settings::Form_Lurcher_settings(QWidget *parent)
   ui->setupUi(this);
   // Pasted text passes no key filter: only digits get in, so no box can store a value the
   // compensations cannot load. Nine digits always fit 32 bits.
-  for (QLineEdit *box : {ui->Text_goalcam_delay, ui->Text_splitcam_delay, ui->Text_Box_delay}) {
+  for (QLineEdit *box : {ui->Text_goalcam_delay, ui->Text_splitcam_delay, ui->Text_Box_delay, ui->Text_pre_capture}) {
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
     box->installEventFilter(this);
   }
@@ -34,6 +34,7 @@ Form_Lurcher_settings::Form_Lurcher_settings(QWidget *parent)
   connect(ui->Text_Box_delay, &QLineEdit::textChanged, this, &Form_Lurcher_settings::Text_Box_delay_Change);
   connect(ui->Text_goalcam_delay, &QLineEdit::textChanged, this, &Form_Lurcher_settings::Text_goalcam_delay_Change);
   connect(ui->Text_splitcam_delay, &QLineEdit::textChanged, this, &Form_Lurcher_settings::Text_splitcam_delay_Change);
+  connect(ui->Text_pre_capture, &QLineEdit::textChanged, this, &Form_Lurcher_settings::Text_pre_capture_Change);
   connect(ui->Command_hide, &QPushButton::clicked, this, &Form_Lurcher_settings::Command_hide_Click);
   Form_Load();
 }
@@ -45,6 +46,7 @@ void Form_Lurcher_settings::Form_Load() {
     ui->Text_goalcam_delay->setText(QString::number(Module_Lurcher::Goal_Compensation));
     ui->Text_splitcam_delay->setText(QString::number(Module_Lurcher::Split_Compensation));
     ui->Text_Box_delay->setText(QString::number(Module_Lurcher::Box_Delay));
+    ui->Text_pre_capture->setText(QString::number(Module_Lurcher::Pre_Capture_ms));
     ui->Check_open_after_finish->setChecked(Compensations::Switch_On(Compensations::Key_Open_After_Finish));
     ui->Check_print_dialog->setChecked(Compensations::Switch_On(Compensations::Key_Show_Printer_Dialog));
     ui->Check_Auto_init->setChecked(Compensations::Switch_On(Compensations::Key_Auto_Init));
@@ -87,6 +89,14 @@ void Form_Lurcher_settings::Text_splitcam_delay_Change() {
   Text_Change(ui->Text_splitcam_delay, Compensations::Key_Split, "Text_splitcam_delay_Change");
 }
 
+// An empty box brings back the default, as the delays do.
+void Form_Lurcher_settings::Text_pre_capture_Change() {
+  Guarded(Location("Text_pre_capture_Change"), [&] {
+    Write_INI(Compensations::Section, Compensations::Key_Pre_Capture, ui->Text_pre_capture->text(), Globals::Ini_File);
+    Load_Pre_Capture(false);
+  });
+}
+
 bool Form_Lurcher_settings::Delay_KeyPress(QChar typed) {
   if (typed.isDigit() && typed.unicode() < 128)
     return true;
@@ -101,6 +111,7 @@ bool Form_Lurcher_settings::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
   return Guarded(Location(watched == ui->Text_Box_delay       ? "Text_Box_delay_KeyPress"
                           : watched == ui->Text_goalcam_delay ? "Text_goalcam_delay_KeyPress"
+                          : watched == ui->Text_pre_capture   ? "Text_pre_capture_KeyPress"
                                                               : "Text_splitcam_delay_KeyPress"),
                  true, [&] {
                    const auto *key = static_cast<QKeyEvent *>(event);

@@ -1,5 +1,6 @@
 #pragma once
-// The settings window: the three timing compensations and three behaviour switches. Every
+// The settings window: the three timing compensations, three behaviour switches and the
+// pre-capture time. Every
 // edit goes to the settings file at once, and the compensations are reloaded at once; the
 // window keeps nothing of its own. "Hide" unloads it (it deletes itself later).
 
@@ -28,6 +29,7 @@ public:
   void Text_Box_delay_Change();
   void Text_goalcam_delay_Change();
   void Text_splitcam_delay_Change();
+  void Text_pre_capture_Change();
   // The typing filter: whether the character typed into a delay box is accepted. A refused
   // one beeps.
   static bool Delay_KeyPress(QChar typed);

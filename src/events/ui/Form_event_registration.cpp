@@ -2,6 +2,7 @@
 #include "ui_Form_event_registration.h"
 
 #include "events/Event_State.h"
+#include "events/ui/Form_Lurcher_SpeakerCard.h"
 #include "support/Clock.h"
 #include "support/Failure.h"
 #include "support/Non_dependant.h"
@@ -37,14 +38,34 @@ Form_event_registration::Form_event_registration(QWidget *parent)
                   ui_->Picture_box_4, ui_->Picture_box_5, ui_->Picture_box_6};
   Text_dog_name_ = {ui_->Text_dog_name_1, ui_->Text_dog_name_2, ui_->Text_dog_name_3,
                     ui_->Text_dog_name_4, ui_->Text_dog_name_5, ui_->Text_dog_name_6};
-  // The speaker card comes with its own window; until then the command has nothing to show.
-  ui_->item_speaker_card->setEnabled(false);
   m_Event_DOM.Create_Lurcher_Race_File(Current_Clock().Local_Now());
   Connect_Controls();
   Set_Event_Open(false);
 }
 
 Form_event_registration::~Form_event_registration() = default;
+
+void Form_event_registration::item_speaker_card_Click() {
+  Guarded(Form_Location("item_speaker_card_Click"), [&] {
+    if (!speaker_card_) {
+      speaker_card_ = std::make_unique<Form_Lurcher_SpeakerCard>();
+      speaker_card_->Set_Badge_Painter(badge_painter_);
+      speaker_card_->Form_Load();
+    }
+    speaker_card_->show();
+    speaker_card_->raise();
+    speaker_card_->activateWindow();
+    Speaker_Card_Texts texts;
+    texts.event = ui_->Text_event_name->text();
+    texts.heat_name = ui_->Text_heatName->text();
+    texts.heat_number = QString::number(ui_->UpDown_heat->value());
+    texts.start = ui_->Text_heat_start_time->text();
+    texts.length = ui_->Text_heatLength->text();
+    for (int box = 1; box <= 6; ++box)
+      texts.dog_names[static_cast<std::size_t>(box - 1)] = Text_dog_name(box).text();
+    speaker_card_->Fill(texts);
+  });
+}
 
 void Form_event_registration::Connect_Controls() {
   connect(ui_->Text_event_name, &QLineEdit::textChanged, this, [this] { Text_event_name_Change(); });
@@ -61,6 +82,7 @@ void Form_event_registration::Connect_Controls() {
   connect(ui_->item_close_event_file, &QAction::triggered, this, [this] { item_close_event_file_Click(); });
   connect(ui_->item_import_dog_names, &QAction::triggered, this, [this] { item_import_dog_names_Click(); });
   connect(ui_->item_print_form, &QAction::triggered, this, [this] { item_print_form_Click(); });
+  connect(ui_->item_speaker_card, &QAction::triggered, this, [this] { item_speaker_card_Click(); });
   connect(ui_->item_hide, &QAction::triggered, this, [this] { item_hide_Click(); });
 }
 

@@ -20,6 +20,7 @@ class Form_event_registration;
 }
 class QLineEdit;
 class Picture_Box;
+class Form_Lurcher_SpeakerCard;
 struct Dog_Import_Plan;
 
 class Form_event_registration : public QMainWindow {
@@ -70,6 +71,8 @@ public:
   void item_close_event_file_Click();
   void item_import_dog_names_Click();
   void item_print_form_Click();
+  // "Make speaker card": the card of the heat shown, filled from the boxes.
+  void item_speaker_card_Click();
   void item_hide_Click();
   // The main window's "No Event File": the event file is closed as by "Close event file".
   void No_Event_File();
@@ -79,6 +82,8 @@ public:
 
   Picture_Box &Picture_box(int box) const { return *Picture_box_[static_cast<std::size_t>(box - 1)]; }
   QLineEdit &Text_dog_name(int box) const { return *Text_dog_name_[static_cast<std::size_t>(box - 1)]; }
+  // The speaker card window once made; null before.
+  Form_Lurcher_SpeakerCard *Speaker_Card() const { return speaker_card_.get(); }
 
 protected:
   bool event(QEvent *event) override;
@@ -124,6 +129,7 @@ private:
   bool m_Event_Open = false;
   std::int16_t m_Current_Heat = 1;
   Badge_Painter badge_painter_;
+  std::unique_ptr<Form_Lurcher_SpeakerCard> speaker_card_;
   std::function<void()> heat_display_;
   bool loading_ = false; // filling the boxes from the document
   bool saving_ = false;  // a save is on its way (its message must not start another)

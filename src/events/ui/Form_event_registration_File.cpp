@@ -14,8 +14,8 @@
 #include "support/Operator.h"
 #include "support/Settings_Store.h"
 #include "support/Trace.h"
-#include "support/ui/Frm_progress.h"
 #include "support/ui/Printer_Wrapper.h"
+#include "support/ui/Window_Print.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,7 +70,6 @@ QString Import_Folder() {
 // Picture position on the page, twips (as the speaker card prints).
 constexpr double print_left_twips = 300;
 constexpr double print_top_twips = 1200;
-constexpr double screen_twips_per_pixel = 15; // 96 dots per inch
 
 struct Flag_Up {
   bool &flag;
@@ -323,34 +322,10 @@ void Form_event_registration::Apply_Import(const Dog_Import_Plan &plan) {
 
 void Form_event_registration::item_print_form_Click() {
   Guarded(Form_Location("item_print_form_Click"), [&] {
-    // The printer is the current one; choosing another comes with the printer selection.
-    if (!Printer_Available()) {
-      Msg_Box(QStringLiteral("No printer available!"));
-      return;
-    }
-    Frm_progress progress;
-    progress.Set_Caption(QStringLiteral("Printing form, on\r\n") + Current_Printer().DeviceName());
-    progress.show();
-    Do_Sleep(600, true);
-    progress.Set_Percent(10);
-    Print_Form();
-    progress.Set_Percent(100);
-    Do_Sleep(1000, true);
-    progress.hide();
+    Print_Form_Command(QStringLiteral("Printing form, on"), [this](Printer_Wrapper &) { Print_Form(); });
   });
 }
 
 void Form_event_registration::Print_Form() {
-  const QImage image = grab().toImage();
-  Printer_Wrapper &printer = Current_Printer();
-  double width = image.width() * screen_twips_per_pixel;
-  double height = image.height() * screen_twips_per_pixel;
-  // A window wider than the page is made to fit between the margins.
-  const double room = printer.ScaleWidth() - 2 * print_left_twips;
-  if (width > room && room > 0) {
-    height = height * room / width;
-    width = room;
-  }
-  printer.Paint_Picture(image, print_left_twips, print_top_twips, width, height);
-  printer.End_Doc();
+  Print_Window_Image(Current_Printer(), grab().toImage(), print_left_twips, print_top_twips);
 }

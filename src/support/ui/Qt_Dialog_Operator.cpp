@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace {
 QWidget *Dialog_Parent() { return QApplication::activeWindow(); }
@@ -126,15 +127,51 @@ std::optional<QString> Qt_Dialog_Operator::Folder_Dialog(const QString &title, c
 
 bool Qt_Dialog_Operator::Printer_Dialog(Printer_Choice &choice) {
   QPrinter printer(QPrinter::HighResolution);
-  if (!choice.printer_name.isEmpty())
-    printer.setPrinterName(choice.printer_name);
-  printer.setCopyCount(choice.copies < 1 ? 1 : choice.copies);
-  printer.setPageOrientation(choice.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  Preset_Printer(printer, choice);
   QPrintDialog dialog(&printer, Dialog_Parent());
+  Preset_Dialog(dialog, choice);
   if (dialog.exec() != QDialog::Accepted)
     return false;
-  choice.printer_name = printer.printerName();
+  Take_Choice(printer, choice);
+  return true;
+}
+
+void Qt_Dialog_Operator::Preset_Printer(QPrinter &printer, const Printer_Choice &choice) {
+  if (!choice.output_file.isEmpty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(choice.output_file);
+  } else if (!choice.printer_name.isEmpty()) {
+    printer.setPrinterName(choice.printer_name);
+  }
+  if (choice.paper_bin >= QPrinter::OnlyOne && choice.paper_bin <= QPrinter::LastPaperSource)
+    printer.setPaperSource(static_cast<QPrinter::PaperSource>(choice.paper_bin));
+  printer.setCopyCount(choice.copies < 1 ? 1 : choice.copies);
+  printer.setPageOrientation(choice.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  printer.setColorMode(choice.colour ? QPrinter::Color : QPrinter::GrayScale);
+  if (choice.duplex >= QPrinter::DuplexNone && choice.duplex <= QPrinter::DuplexShortSide)
+    printer.setDuplex(static_cast<QPrinter::DuplexMode>(choice.duplex));
+}
+
+void Qt_Dialog_Operator::Preset_Dialog(QPrintDialog &dialog, const Printer_Choice &choice) {
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, choice.offer_selection);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, choice.offer_page_numbers);
+  dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+  // A club without a printer still prints, into a PDF file.
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+}
+
+void Qt_Dialog_Operator::Take_Choice(const QPrinter &printer, Printer_Choice &choice) {
+  const bool to_file = printer.outputFormat() == QPrinter::PdfFormat;
+  choice.output_file = to_file ? printer.outputFileName() : QString();
+  choice.printer_name = to_file ? Print_To_File_Name : printer.printerName();
+  const QPrinterInfo info = QPrinterInfo::printerInfo(printer.printerName());
+  choice.driver_name = to_file ? QStringLiteral("PDF") : info.makeAndModel();
+  choice.port = to_file ? choice.output_file : info.location();
+  choice.paper_bin = static_cast<int>(printer.paperSource());
+  choice.paper_size = static_cast<int>(printer.pageLayout().pageSize().id());
+  choice.print_quality = printer.resolution();
   choice.copies = printer.copyCount();
   choice.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
-  return true;
+  choice.colour = printer.colorMode() == QPrinter::Color;
+  choice.duplex = static_cast<int>(printer.duplex());
 }

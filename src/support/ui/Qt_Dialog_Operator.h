@@ -6,6 +6,9 @@
 #include <QMessageBox>
 #include <memory>
 
+class QPrintDialog;
+class QPrinter;
+
 class Qt_Dialog_Operator final : public Operator {
 public:
   // Called once at start-up: the Qt dialogs, or the unattended operator when
@@ -26,4 +29,10 @@ public:
   static Msg_Result Result_Of(const QMessageBox &box, const Message_Prompt &prompt);
   static QMessageBox::StandardButton Standard_Button(Msg_Result button);
   static QMessageBox::Icon Icon_Of(Msg_Icon icon);
+
+  // The printer dialog: the printer and the dialog preset from a choice, and the choice
+  // read back from the printer the operator set up.
+  static void Preset_Printer(QPrinter &printer, const Printer_Choice &choice);
+  static void Preset_Dialog(QPrintDialog &dialog, const Printer_Choice &choice);
+  static void Take_Choice(const QPrinter &printer, Printer_Choice &choice);
 };

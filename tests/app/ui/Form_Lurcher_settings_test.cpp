@@ -43,6 +43,7 @@ protected:
     Module_Lurcher::Goal_Compensation = 200;
     Module_Lurcher::Split_Compensation = 200;
     Module_Lurcher::Box_Delay = 0;
+    Module_Lurcher::Pre_Capture_ms = 1000;
     op.Expect_All_Answered();
   }
   QString Stored(const QString &key) {
@@ -154,6 +155,47 @@ TEST_F(Form_Lurcher_settings_Test, AHandEditedValueIsReportedAndTheOthersStillLo
   Form_Lurcher_settings window;
   window.ui->Text_Box_delay->setText(QStringLiteral("90"));
   EXPECT_TRUE(presenter.Reported(QStringLiteral("Load_Compensations of Form Form_Lurcher")));
+}
+
+TEST_F(Form_Lurcher_settings_Test, ThePreCaptureTimeIsShownStoredAndLoadedAtOnce) {
+  Module_Lurcher::Pre_Capture_ms = 1000;
+  Form_Lurcher_settings window;
+  QLineEdit *box = window.ui->Text_pre_capture;
+  EXPECT_EQ(box->text(), QStringLiteral("1000"));
+  EXPECT_EQ(window.ui->Frame_pre_capture->title(),
+            QStringLiteral("Pre-capture ms (frames kept before the capture switch)"));
+  box->clear();
+  Type(box, QStringLiteral("8a00"));
+  EXPECT_EQ(box->text(), QStringLiteral("800"));
+  EXPECT_EQ(op.Beeps(), 1);
+  EXPECT_EQ(Stored(QStringLiteral("pre_capture_ms")), QStringLiteral("800"));
+  EXPECT_EQ(Module_Lurcher::Pre_Capture_ms, 800);
+  box->setText(QStringLiteral("0"));
+  EXPECT_EQ(Module_Lurcher::Pre_Capture_ms, 0) << "the classic capture, from the switch on";
+  box->setText(QStringLiteral("99999"));
+  EXPECT_EQ(Module_Lurcher::Pre_Capture_ms, 10000) << "never more than ten seconds of frames";
+  box->clear();
+  EXPECT_EQ(Module_Lurcher::Pre_Capture_ms, 1000);
+  EXPECT_TRUE(op.Message_Texts().isEmpty()) << "the window tells nothing while the operator types";
+}
+
+TEST_F(Form_Lurcher_settings_Test, AStoredPreCaptureTimeIsReadAsMillisecondsOrTheDefault) {
+  const struct {
+    const char *stored;
+    std::int32_t loaded;
+    bool told;
+  } cases[] = {{"", 1000, false},       {"0", 0, false},    {"1500", 1500, false}, {" 250 ", 250, false},
+               {"20000", 10000, false}, {"-5", 1000, true}, {"1.5 s", 1000, true}};
+  for (const auto &c : cases) {
+    Store(QStringLiteral("pre_capture_ms"), QString::fromLatin1(c.stored));
+    Module_Lurcher::Pre_Capture_ms = -1;
+    op.Clear();
+    if (c.told)
+      op.Answer(Msg_Result::OK);
+    Load_Pre_Capture(true);
+    EXPECT_EQ(Module_Lurcher::Pre_Capture_ms, c.loaded) << c.stored;
+    EXPECT_EQ(op.Message_Texts().size(), c.told ? 1 : 0) << c.stored;
+  }
 }
 
 TEST_F(Form_Lurcher_settings_Test, HideUnloadsTheWindow) {

@@ -44,6 +44,8 @@ protected:
     Write_INI(M::Settings_Section, M::Key_Friendly_Name, Test_Track_Source::Friendly_Name(), Globals::Ini_File);
     // 1280x720 progressive: light enough to render in real time in a sanitizer build.
     Write_INI(M::Settings_Section, M::Key_Video_Property, QStringLiteral("3"), Globals::Ini_File);
+    // The capture from the switch on, so its first frame tells when the press was taken.
+    Write_INI(QStringLiteral("Settings"), QStringLiteral("pre_capture_ms"), QStringLiteral("0"), Globals::Ini_File);
   }
   void TearDown() override {
     Frame_Buffers().clear();

@@ -46,6 +46,9 @@ protected:
     heats_ = appdata_.Path() + QStringLiteral("/Heats");
     QDir().mkpath(heats_);
     Write_INI(QStringLiteral("Settings"), QStringLiteral("save_folder"), heats_, Globals::Ini_File);
+    // The classic capture, from the switch on; the pre-capture stories set their own.
+    Write_INI(QStringLiteral("Settings"), QStringLiteral("pre_capture_ms"),
+              pre_capture_text_.isNull() ? QString::number(pre_capture_ms_) : pre_capture_text_, Globals::Ini_File);
     form_ = std::make_unique<Form_Lurcher>();
     form_->Simulate_Kit = true;
     form_->Form_Load(QString());
@@ -99,6 +102,9 @@ protected:
     ASSERT_TRUE(Form().Heat_Running);
   }
 
+  // Set in a test's constructor to capture with a pre-capture (or to store another text).
+  std::int32_t pre_capture_ms_ = 0;
+  QString pre_capture_text_;
   Temp_AppData appdata_;
   Scripted_Operator &op_ = Scripted_Operator::Install();
   Manual_Clock clock_{1000000};

@@ -1,4 +1,5 @@
 #include "support/Failure.h"
+#include "support/Pdf_Print_Surface.h"
 #include "support/ui/Printer_Wrapper.h"
 
 #include <QFile>
@@ -204,3 +205,17 @@ TEST(Current_Printer, CanBeReplacedAndRestored) {
   Set_Current_Printer(nullptr);
 }
 } // namespace
+
+// The program's PDF printer and the tools' PDF page lay a print out alike, so a page made by
+// lurcher-qk3 is the page the Print menu gives.
+TEST(Pdf_Printers, ProgramAndToolsShareThePage) {
+  QTemporaryDir dir;
+  auto program = Printer_Wrapper::To_Pdf(dir.filePath(QStringLiteral("program.pdf")));
+  Pdf_Print_Surface tool(dir.filePath(QStringLiteral("tool.pdf")));
+  EXPECT_DOUBLE_EQ(program->Width(), tool.Width());
+  EXPECT_DOUBLE_EQ(program->Height(), tool.Height());
+  EXPECT_EQ(program->ScaleWidth(), tool.ScaleWidth());
+  EXPECT_EQ(program->ScaleHeight(), tool.ScaleHeight());
+  EXPECT_EQ(program->Resolution(), tool.Resolution());
+  EXPECT_DOUBLE_EQ(program->TextWidth(QStringLiteral("Summer Cup")), tool.TextWidth(QStringLiteral("Summer Cup")));
+}

@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -238,9 +239,17 @@ TEST(Qt_Dialog_Operator, FolderDialogGivesTheFolder) {
   EXPECT_EQ(op.Folder_Dialog(QStringLiteral("Event folder"), folder.path()), std::optional<QString>(events));
 }
 
+Printer_Choice Two_Landscape_Copies() {
+  Printer_Choice choice;
+  choice.copies = 2;
+  choice.landscape = true;
+  choice.colour = false;
+  return choice;
+}
+
 TEST(Qt_Dialog_Operator, PrinterDialogCancelledLeavesTheChoice) {
   Qt_Dialog_Operator op;
-  Printer_Choice choice{QString(), 2, true};
+  Printer_Choice choice = Two_Landscape_Copies();
   Dialog_Driver cancel([](QWidget *w) {
     EXPECT_NE(qobject_cast<QPrintDialog *>(w), nullptr);
     qobject_cast<QDialog *>(w)->reject();
@@ -248,15 +257,45 @@ TEST(Qt_Dialog_Operator, PrinterDialogCancelledLeavesTheChoice) {
   EXPECT_FALSE(op.Printer_Dialog(choice));
   EXPECT_EQ(choice.copies, 2);
   EXPECT_TRUE(choice.landscape);
+  EXPECT_FALSE(choice.colour);
 }
 
 TEST(Qt_Dialog_Operator, PrinterDialogAcceptedFillsTheChoice) {
   Qt_Dialog_Operator op;
-  Printer_Choice choice{QString(), 3, true};
-  Dialog_Driver accept([](QWidget *w) { qobject_cast<QDialog *>(w)->accept(); });
+  Printer_Choice choice = Two_Landscape_Copies();
+  choice.copies = 3;
+  Dialog_Driver accept([](QWidget *w) {
+    auto *dialog = qobject_cast<QPrintDialog *>(w);
+    ASSERT_NE(dialog, nullptr);
+    // One whole page: no selection and no page range to choose.
+    EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintSelection));
+    EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+    EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
+    dialog->accept();
+  });
   EXPECT_TRUE(op.Printer_Dialog(choice));
   EXPECT_EQ(choice.copies, 3);
   EXPECT_TRUE(choice.landscape);
+  EXPECT_FALSE(choice.colour);
+}
+
+// A club without a printer prints into a PDF file: the dialog's choice comes back under the
+// name the dialog gives it, with the file.
+TEST(Qt_Dialog_Operator, PrintToFileComesBackAsThePdfChoice) {
+  QTemporaryDir folder;
+  const QString pdf = folder.filePath(QStringLiteral("heat 7.pdf"));
+  QPrinter printer(QPrinter::HighResolution);
+  Printer_Choice preset;
+  preset.output_file = pdf;
+  preset.copies = 2;
+  Qt_Dialog_Operator::Preset_Printer(printer, preset);
+  EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+  Printer_Choice back;
+  Qt_Dialog_Operator::Take_Choice(printer, back);
+  EXPECT_EQ(back.printer_name, Print_To_File_Name);
+  EXPECT_EQ(back.output_file, pdf);
+  EXPECT_EQ(back.copies, 2);
+  EXPECT_EQ(back.driver_name, QStringLiteral("PDF"));
 }
 
 TEST(Qt_Dialog_Operator, InstallHonoursUnattended) {

@@ -1,4 +1,4 @@
-#include "app/ui/Paint_box.h"
+#include "support/ui/Paint_box.h"
 
 #include "support/Checked.h"
 #include "support/Failure.h"
