@@ -7,6 +7,8 @@
 #include "support/Settings_Store.h"
 #include "support/Trace.h"
 
+#include <QRegularExpression>
+
 namespace Compensations {
 std::int32_t Compensation_Value(const QString &text) { return Setting_Integer(text); }
 
