@@ -5,14 +5,6 @@ QWidget *lent_results_window = nullptr;
 }
 
 namespace Stand_In {
-void Option_selected_camera_Click(std::int16_t /*index*/) {}
-
-void Read_Goal_Lines() {}
-
-void Handle_Open(const QString & /*file_name*/) {}
-
-void Handle_Goal_Offset(std::int32_t /*keycode*/) {}
-
 void Handle_results() {}
 
 void Display_Result_Array() {}
@@ -20,4 +12,11 @@ void Display_Result_Array() {}
 QWidget *Results_Window() { return lent_results_window; }
 
 void Lend_Results_Window(QWidget *window) { lent_results_window = window; }
+
+const Result_Array *Result_Table() { return nullptr; }
+
+void Open_Goal(const std::function<void()> &Goto_Goal) {
+  if (Goto_Goal)
+    Goto_Goal();
+}
 } // namespace Stand_In

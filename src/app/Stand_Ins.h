@@ -1,22 +1,16 @@
 #pragma once
-// Stand-ins for the pieces the main window's start-up and shutdown call before those
-// pieces exist. Each keeps the order of the sequence whole and does the least it can;
-// the comment names what replaces it, and the replacement deletes the stand-in.
+// Stand-ins for the pieces the main window calls before those pieces exist. Each keeps the
+// order of the sequence whole and does the least it can; the comment names what replaces
+// it, and the replacement deletes the stand-in.
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QWidget;
+class Result_Array;
 
 namespace Stand_In {
-// Replaced by the review: Option_selected_camera_Click (which goal line is drawn).
-void Option_selected_camera_Click(std::int16_t index);
-// Replaced by the review: Read_Goal_Lines.
-void Read_Goal_Lines();
-// Replaced by the review: Handle_Open, opening a heat file for review.
-void Handle_Open(const QString &file_name);
-// Replaced by the review: Handle_Goal_Offset (the displaced goal line).
-void Handle_Goal_Offset(std::int32_t keycode);
 // Replaced by the result table of the results window: Handle_results (rebuild and show the
 // table after a name changed) and Display_Result_Array. The heat competitors window calls them.
 void Handle_results();
@@ -25,4 +19,10 @@ void Display_Result_Array();
 // a test lends a window to stand for it.
 QWidget *Results_Window();
 void Lend_Results_Window(QWidget *window);
+// Replaced by the result table of the judging work (Result_Array of the heat under review).
+// Until then there is none, and the jumps to a dog's image beep.
+const Result_Array *Result_Table();
+// Replaced by Open_Goal of the time assignment (goal-time mode, then Goto_Goal). Until then
+// only the jump to the goal area.
+void Open_Goal(const std::function<void()> &Goto_Goal);
 } // namespace Stand_In

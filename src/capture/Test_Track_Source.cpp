@@ -34,6 +34,12 @@ std::chrono::steady_clock::time_point Steady_At(std::int64_t monotonic_ms) {
 
 } // namespace
 
+std::int64_t Test_Track_Delay_Ms() {
+  bool ok = false;
+  const qlonglong delay = qEnvironmentVariable("LURCHER_TEST_TRACK_DELAY_MS").trimmed().toLongLong(&ok);
+  return ok && delay >= 0 && delay <= Test_Track_Race::period_ms ? delay : default_track_delay_ms;
+}
+
 // The track runs in real time whatever clock the program has installed.
 std::int64_t Monotonic_Now_Ms() { return static_cast<std::int64_t>(System_Clock().Monotonic_Ms()); }
 
@@ -120,6 +126,7 @@ const Test_Track_Race &Test_Track_Source::Race_For(std::int64_t time_ms, std::in
 
 void Test_Track_Source::Run_Loop(Capture_Format format, std::int64_t start_ms) {
   const Test_Track_Scene scene(format.width, format.height);
+  const std::int64_t delay_ms = Test_Track_Delay_Ms();
   const std::int64_t frame_ms = format.frame_time_100ns / 10000;
   // An interlaced frame is complete once its second field is taken.
   const std::int64_t ready_after_ms = format.interlaced ? frame_ms / 2 : 0;
@@ -139,7 +146,9 @@ void Test_Track_Source::Run_Loop(Capture_Format format, std::int64_t start_ms) {
     }
     if (rate_cap_.Pass(stamp_ms * 1000000)) {
       std::vector<std::uint8_t> pixels = delivery_.Acquire_Buffer(scene.Image_Size());
-      scene.Render(pixels.data(), Race_For(stamp_ms, start_ms), stamp_ms, format.interlaced);
+      // What the sensor saw: the scene as it was the pipe's delay before the stamp.
+      const std::int64_t scene_ms = stamp_ms - delay_ms;
+      scene.Render(pixels.data(), Race_For(scene_ms, start_ms), scene_ms, format.interlaced);
       Captured_Frame captured;
       captured.width = format.width;
       captured.height = format.height;

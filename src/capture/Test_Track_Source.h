@@ -6,6 +6,11 @@
 // thread that wakes late catches up, as a device's buffer ring would; one that falls more
 // than eight frames behind skips to the current grid point and counts the skipped frames as
 // lost, so stamps stay on the grid either way.
+//
+// Like every real camera it has a video pipe delay: a frame shows the scene as it was a fixed
+// time before the frame's capture tick (Test_Track_Delay_Ms). The truth it publishes is the
+// moment each nose really reaches the line, so a heat judged with the goal compensation set
+// to that delay comes out true.
 
 #include "capture/Capture_Component.h"
 #include "capture/Capture_Rate_Cap.h"
@@ -57,3 +62,8 @@ private:
 
 // CLOCK_MONOTONIC milliseconds now.
 std::int64_t Monotonic_Now_Ms();
+
+// The track's video pipe delay: 200 ms, the default goal compensation, or the whole number of
+// milliseconds (0 included) in LURCHER_TEST_TRACK_DELAY_MS.
+inline constexpr std::int64_t default_track_delay_ms = 200;
+std::int64_t Test_Track_Delay_Ms();

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <tmmintrin.h>
+#include <vector>
+
+static_assert(std::endian::native == std::endian::little, "pixels are read four bytes at a time");
 
 namespace {
 constexpr int bytes_per_pixel = 3;
@@ -48,7 +53,8 @@ bool deinterlaceFrame2(const std::uint8_t *source, std::uint8_t *destination, st
   if (!source || !destination || source == destination || !Usable(width, height) || (field != 1 && field != 2))
     return false;
   const std::int64_t row_bytes = DIB_Row_Bytes(width);
-  const std::int32_t first_own = field == 1 ? 0 : 1;
+  // The first picture line of the field that is kept.
+  const std::int32_t first_own = field == 2 ? 0 : 1;
   if (first_own >= height) { // a one-line picture has no second field: show its line
     std::memcpy(destination, source, static_cast<std::size_t>(row_bytes));
     return true;
@@ -67,6 +73,101 @@ bool deinterlaceFrame2(const std::uint8_t *source, std::uint8_t *destination, st
                 row_bytes);
     else
       std::memcpy(out, Picture_Line(source, row_bytes, height, only), static_cast<std::size_t>(row_bytes));
+  }
+  return true;
+}
+
+namespace {
+// One picture line to 32 bits, four bytes read at a time. Reading four bytes at a pixel takes
+// the first byte of the next, which lies in the same line for every pixel but the line's last.
+void Line_To_RGB32(const std::uint8_t *in, std::uint32_t *out, std::int32_t from, std::int32_t pixels,
+                   std::int32_t line_width) {
+  const std::int32_t wide_reads = std::min(pixels, line_width - 1);
+  std::int32_t x = from;
+  for (; x < wide_reads; ++x) {
+    std::uint32_t bgrx = 0;
+    std::memcpy(&bgrx, in + static_cast<std::int64_t>(x) * bytes_per_pixel, sizeof bgrx);
+    out[x] = bgrx | 0xFF000000u; // little-endian: blue, green, red in the low bytes
+  }
+  for (; x < pixels; ++x) {
+    const std::uint8_t *p = in + static_cast<std::int64_t>(x) * bytes_per_pixel;
+    out[x] = 0xFF000000u | (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) | p[0];
+  }
+}
+
+// The same, four pixels a step: sixteen bytes read, twelve of them spread to four pixels. A
+// frame reaches the screen at every review step, so this is on the operator's path.
+__attribute__((target("ssse3"))) void Line_To_RGB32_SSSE3(const std::uint8_t *in, std::uint32_t *out,
+                                                          std::int32_t pixels, std::int32_t line_width) {
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  // Sixteen bytes from pixel x reach into pixel x + 5: stop where that leaves the line.
+  const std::int32_t vector_end = std::min(pixels, line_width - 5) & ~3;
+  std::int32_t x = 0;
+  for (; x + 4 <= vector_end; x += 4) {
+    const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + static_cast<std::int64_t>(x) * 3));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + x), _mm_or_si128(_mm_shuffle_epi8(bgr, spread), opaque));
+  }
+  Line_To_RGB32(in, out, x, pixels, line_width);
+}
+
+bool Has_SSSE3() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+} // namespace
+
+bool DIB_To_RGB32(const std::uint8_t *source, std::int32_t width, std::int32_t height, std::uint8_t *destination,
+                  std::int64_t dest_stride, std::int32_t dest_width, std::int32_t dest_height) {
+  if (!source || !destination || !Usable(width, height) || dest_width < 1 || dest_height < 1 ||
+      dest_stride < 4LL * dest_width)
+    return false;
+  const std::int64_t row_bytes = DIB_Row_Bytes(width);
+  const std::int32_t lines = std::min(height, dest_height);
+  const std::int32_t pixels = std::min(width, dest_width);
+  const bool ssse3 = Has_SSSE3();
+  for (std::int32_t y = 0; y < lines; ++y) {
+    const std::uint8_t *in = Picture_Line(source, row_bytes, height, y);
+    auto *out = reinterpret_cast<std::uint32_t *>(destination + static_cast<std::int64_t>(y) * dest_stride);
+    if (ssse3)
+      Line_To_RGB32_SSSE3(in, out, pixels, width);
+    else
+      Line_To_RGB32(in, out, 0, pixels, width);
+  }
+  return true;
+}
+
+bool Field_To_RGB32(const std::uint8_t *source, std::int32_t width, std::int32_t height, std::int32_t field,
+                    std::uint8_t *destination, std::int64_t dest_stride, std::int32_t dest_width,
+                    std::int32_t dest_height) {
+  if (!source || !destination || !Usable(width, height) || (field != 1 && field != 2) || dest_width < 1 ||
+      dest_height < 1 || dest_stride < 4LL * dest_width)
+    return false;
+  const std::int64_t row_bytes = DIB_Row_Bytes(width);
+  const std::int32_t first_own = std::min(field == 2 ? 0 : 1, height - 1);
+  const std::int32_t lines = std::min(height, dest_height);
+  const std::int32_t pixels = std::min(width, dest_width);
+  const bool ssse3 = Has_SSSE3();
+  // A rebuilt line is made here, where it stays in the cache, and goes on from there.
+  std::vector<std::uint8_t> rebuilt(static_cast<std::size_t>(row_bytes) + 16);
+  for (std::int32_t y = 0; y < lines; ++y) {
+    const std::uint8_t *in = Picture_Line(source, row_bytes, height, y);
+    if ((y - first_own) % 2 != 0) {
+      const std::int32_t above = Field_Neighbour(y, -1, height);
+      const std::int32_t below = Field_Neighbour(y, +1, height);
+      if (above >= 0 && below >= 0) {
+        Mean_Line(Picture_Line(source, row_bytes, height, above), Picture_Line(source, row_bytes, height, below),
+                  rebuilt.data(), row_bytes);
+        in = rebuilt.data();
+      } else {
+        in = Picture_Line(source, row_bytes, height, above < 0 ? below : above);
+      }
+    }
+    auto *out = reinterpret_cast<std::uint32_t *>(destination + static_cast<std::int64_t>(y) * dest_stride);
+    if (ssse3)
+      Line_To_RGB32_SSSE3(in, out, pixels, width);
+    else
+      Line_To_RGB32(in, out, 0, pixels, width);
   }
   return true;
 }

@@ -13,14 +13,31 @@
 std::int64_t DIB_Row_Bytes(std::int32_t width);
 std::int64_t DIB_Image_Bytes(std::int32_t width, std::int32_t height);
 
-// Rebuilds a full frame from one field of an interlaced frame. Field 1 is the lines 1, 3,
-// 5, ... of the picture as shown, counted from its top line (so the top line belongs to
-// field 1); field 2 is lines 2, 4, 6, ... As the rows are stored bottom-up, the top line is
-// the last stored row. The field's own lines are copied; each line of the other field becomes
-// the mean of the field lines above and below it (rounded half up), or a copy of the one
-// field line next to it at the top and bottom edges. The destination has the source's size.
+// Rebuilds a full frame from one field of an interlaced frame. The selector names the field
+// that is rebuilt: 2 keeps the field of the picture's top line (lines 1, 3, 5, ... as shown,
+// counted from the top; the field the camera took first) and rebuilds the lines between;
+// 1 keeps the other field (lines 2, 4, 6, ..., taken 20 ms later) and rebuilds the top
+// line's field. So the renderer's selector 2 for a frame's first field shows the earlier
+// picture, and 1 for its second field the later one. As the rows are stored bottom-up, the
+// top line is the last stored row. The kept lines are copied; each rebuilt line becomes the
+// mean of the kept lines above and below it (rounded half up), or a copy of the one kept
+// line next to it at the top and bottom edges. The destination has the source's size.
 bool deinterlaceFrame2(const std::uint8_t *source, std::uint8_t *destination, std::int32_t width, std::int32_t height,
                        std::int32_t field);
+
+// Copies a picture of the layout above the right way up into 32-bit pixels (0xffRRGGBB, as
+// QImage's RGB32 holds them) at the top-left of a destination dest_width x dest_height
+// pixels large with dest_stride bytes per line. What does not fit is left out; the rest of
+// the destination keeps its pixels. This is how a frame reaches the screen: one pass, no
+// painter.
+bool DIB_To_RGB32(const std::uint8_t *source, std::int32_t width, std::int32_t height, std::uint8_t *destination,
+                  std::int64_t dest_stride, std::int32_t dest_width, std::int32_t dest_height);
+
+// deinterlaceFrame2 and DIB_To_RGB32 in one pass, with no field picture in between: what the
+// review shows of a field.
+bool Field_To_RGB32(const std::uint8_t *source, std::int32_t width, std::int32_t height, std::int32_t field,
+                    std::uint8_t *destination, std::int64_t dest_stride, std::int32_t dest_width,
+                    std::int32_t dest_height);
 
 // Turns the picture a quarter turn clockwise, as seen on the screen. This is the turn that
 // sets upright the picture of a camera lying on its right side (seen from behind, its top

@@ -11,9 +11,10 @@
 
 namespace {
 std::uint8_t Blend_Channel(std::uint8_t colour, std::uint8_t old, float weight) {
-  // A float weight times a byte is exact in double, so a half is a true half here.
+  // A float weight times a byte is exact in double, so a half is a true half here; the
+  // program rounds to nearest, halves to even, as nearbyint does in that mode.
   const double w = weight;
-  return static_cast<std::uint8_t>(std::clamp<long long>(Round_Half_Even((1.0 - w) * colour + w * old), 0, 255));
+  return static_cast<std::uint8_t>(std::clamp(std::nearbyint((1.0 - w) * colour + w * old), 0.0, 255.0));
 }
 
 bool Has_Own_Colours(const QImage &picture) {
@@ -53,8 +54,13 @@ private:
            along < (flat_ ? surface_.Width() : surface_.Height());
   }
   void Blend(std::int32_t along, std::int32_t across, float weight) {
-    if (!Inside(along, across))
+    // Weight 1 keeps the old pixel as it is; weight 0 is the colour itself.
+    if (weight >= 1.0f || !Inside(along, across))
       return;
+    if (weight <= 0.0f) {
+      Put(along, across, colour_);
+      return;
+    }
     const BGR_Colour old = flat_ ? surface_.Get_Pixel(along, across) : surface_.Get_Pixel(across, along);
     Put(along, across, Wu_Blend(colour_, old, weight));
   }
@@ -128,18 +134,23 @@ void DIB_Wu_Surface::Set_Pixel(std::int32_t x, std::int32_t y, BGR_Colour colour
 
 QImage_Wu_Surface::QImage_Wu_Surface(QImage &picture)
     : picture_(picture), direct_(Direct_32(picture.format())), width_(Has_Own_Colours(picture) ? picture.width() : 0),
-      height_(Has_Own_Colours(picture) ? picture.height() : 0) {}
+      height_(Has_Own_Colours(picture) ? picture.height() : 0) {
+  if (direct_ && width_ > 0) {
+    bits_ = picture.bits();
+    bytes_per_line_ = picture.bytesPerLine();
+  }
+}
 
 BGR_Colour QImage_Wu_Surface::Get_Pixel(std::int32_t x, std::int32_t y) const {
-  const QRgb pixel = direct_ ? reinterpret_cast<const QRgb *>(picture_.constScanLine(y))[x] : picture_.pixel(x, y);
+  const QRgb pixel = bits_ ? *Direct(x, y) : picture_.pixel(x, y);
   return {static_cast<std::uint8_t>(qBlue(pixel)), static_cast<std::uint8_t>(qGreen(pixel)),
           static_cast<std::uint8_t>(qRed(pixel))};
 }
 
 void QImage_Wu_Surface::Set_Pixel(std::int32_t x, std::int32_t y, BGR_Colour colour) {
   const QRgb pixel = qRgb(colour.red, colour.green, colour.blue);
-  if (direct_)
-    reinterpret_cast<QRgb *>(picture_.scanLine(y))[x] = pixel;
+  if (bits_)
+    *Direct(x, y) = pixel;
   else
     picture_.setPixel(x, y, pixel);
 }

@@ -62,10 +62,17 @@ public:
   void Set_Pixel(std::int32_t x, std::int32_t y, BGR_Colour colour) override;
 
 private:
+  QRgb *Direct(std::int32_t x, std::int32_t y) const {
+    return reinterpret_cast<QRgb *>(bits_ + static_cast<std::int64_t>(y) * bytes_per_line_) + x;
+  }
+
   QImage &picture_;
   bool direct_; // 32-bit pixels, read and written in place
   std::int32_t width_;
   std::int32_t height_;
+  // The pixels of a 32-bit picture, taken once: asking per pixel costs more than the pixel.
+  std::uint8_t *bits_ = nullptr;
+  std::int64_t bytes_per_line_ = 0;
 };
 
 // Draws the solid line from p1 to p2 (both ends included) with the pen width in pixels.

@@ -16,11 +16,6 @@ Heat_Timing Review_Timing(std::int32_t start_tick, bool interlaced, const QStrin
   return {start_tick, interlaced, value};
 }
 
-QString Review_Compensation(const QString &goal_compensation, const QString &split_compensation,
-                            std::int16_t line_index) {
-  return line_index == 2 ? split_compensation : goal_compensation;
-}
-
 std::int32_t Heat_Elapsed_AR(const Heat_Timing &timing, std::int32_t capture_tick, std::int16_t field_to_show) {
   // Each step is a 32-bit value, as the displayed time is.
   std::int32_t elapsed = Ticks_Between(timing.start_tick, capture_tick);

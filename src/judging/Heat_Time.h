@@ -2,7 +2,8 @@
 // The heat time of the image under review: the time a dog gets when its box button is
 // pressed on that image. It runs from the frame's capture tick to the heat's start stamp,
 // both on the wrapping millisecond tick, plus the capture chain's own delay, plus the field
-// gap for the second field of an interlaced frame, minus the camera's video pipe delay.
+// gap for the second field of an interlaced frame, minus the camera's video pipe delay (the
+// goal compensation, in goal and split mode alike).
 //
 // The slider counts fields when the recording's frames hold two fields and frames when they
 // do not. The frames say so themselves (the header's interlaced flag); the measured rate
@@ -28,11 +29,6 @@ struct Heat_Timing {
 // The timing of a heat file; compensation is the header's text. Text that is no number
 // raises 13 (the header reads such text as "0" already).
 Heat_Timing Review_Timing(std::int32_t start_tick, bool interlaced, const QString &compensation);
-
-// The compensation that belongs to the camera of the active line (`m_Line_Index`: 1 goal
-// camera, 2 split camera): each camera has its own video pipe, and so its own delay.
-QString Review_Compensation(const QString &goal_compensation, const QString &split_compensation,
-                            std::int16_t line_index);
 
 // m_Heat_Elapsed_AR of the image with that capture tick; field_to_show is 1, 2 or
 // whole_frame. Only the second field of an interlaced frame adds field_gap_ms. Rounded

@@ -4,8 +4,16 @@
 
 #include <utility>
 
-Review_Navigation::Review_Navigation(std::vector<std::int32_t> capture_ticks, Heat_Timing timing)
-    : ticks_(std::move(capture_ticks)), timing_(timing) {}
+Review_Navigation::Review_Navigation(const std::vector<std::int32_t> &capture_ticks, Heat_Timing timing)
+    : ticks_(capture_ticks.begin(), capture_ticks.end()), timing_(timing) {}
+
+Review_Navigation Review_Navigation::Of_Records(std::vector<std::optional<std::int32_t>> capture_ticks,
+                                                Heat_Timing timing) {
+  Review_Navigation navigation;
+  navigation.ticks_ = std::move(capture_ticks);
+  navigation.timing_ = timing;
+  return navigation;
+}
 
 std::int32_t Review_Navigation::Slider_Max() const {
   return ::Slider_Max(Counts_Fields(), static_cast<std::int32_t>(ticks_.size()));
@@ -15,10 +23,15 @@ std::int32_t Review_Navigation::Heat_Time_At(std::int32_t position) const {
   if (position < 1 || position > Slider_Max())
     Raise(Err_Subscript, Failure_Description(Err_Subscript));
   const Review_Image image = Image_At(position, Counts_Fields());
-  return Heat_Elapsed_AR(timing_, ticks_[static_cast<std::size_t>(image.frame - 1)], image.field);
+  const std::optional<std::int32_t> tick = ticks_[static_cast<std::size_t>(image.frame - 1)];
+  if (!tick)
+    Raise(Err_Subscript, QStringLiteral("Frame %1 is damaged").arg(image.frame));
+  return Heat_Elapsed_AR(timing_, *tick, image.field);
 }
 
 bool Review_Navigation::Time_At(std::int32_t position, std::int32_t &heat_ms) const {
+  if (!ticks_[static_cast<std::size_t>(Image_At(position, Counts_Fields()).frame - 1)])
+    return false;
   try {
     heat_ms = Heat_Time_At(position);
     return true;

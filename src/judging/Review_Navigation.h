@@ -7,6 +7,7 @@
 #include "judging/Heat_Time.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The heat time at which Goto_Goal stops: the goal area of a heat.
@@ -18,14 +19,18 @@ class Review_Navigation {
 public:
   Review_Navigation() = default;
   // capture_ticks: one per frame, in the order of the records (frame 1 first).
-  Review_Navigation(std::vector<std::int32_t> capture_ticks, Heat_Timing timing);
+  Review_Navigation(const std::vector<std::int32_t> &capture_ticks, Heat_Timing timing);
+  // As the heat file gives them: a damaged record has no tick. It cannot be drawn, so the
+  // image before it stays on the screen and a jump never stops on it.
+  static Review_Navigation Of_Records(std::vector<std::optional<std::int32_t>> capture_ticks, Heat_Timing timing);
 
   bool Counts_Fields() const { return Slider_Counts_Fields(timing_.interlaced); }
   // 0 when the heat has no images.
   std::int32_t Slider_Max() const;
   // m_Heat_Elapsed_AR of the image at the slider position (1 to Slider_Max); raises 9
-  // outside, 6 when the time does not fit 32 bits.
+  // outside and for a damaged record, 6 when the time does not fit 32 bits.
   std::int32_t Heat_Time_At(std::int32_t position) const;
+  const Heat_Timing &Timing() const { return timing_; }
 
   // Goto_Time: the first position from the start whose heat time is at least target_ms; the
   // last position when none is. 0 when there are no images. An image whose time does not fit
@@ -38,6 +43,6 @@ public:
 private:
   bool Time_At(std::int32_t position, std::int32_t &heat_ms) const;
 
-  std::vector<std::int32_t> ticks_;
+  std::vector<std::optional<std::int32_t>> ticks_;
   Heat_Timing timing_;
 };

@@ -15,11 +15,15 @@
 #include "recording/Cls_XML_header.h"
 #include "recording/QK3_File.h"
 #include "recording/QK3_Layout.h"
+#include "support/Draw_Surface.h"
 
+#include <QImage>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct Journal_Contents;
@@ -121,6 +125,35 @@ public:
   cDIBSection &Source_Bitmap() { return m_Source; }
   // Reads the header block back into the header object (also used by the writer).
   void Read_QK3_Headers();
+  // The capture tick of every record, frame 1 first, read without the pictures; a damaged
+  // record has none.
+  std::vector<std::optional<std::int32_t>> Capture_Ticks();
+
+  // ---- Rendering (cls_VideoFile_handler_Render.cpp) ----
+  // Each draws at the top-left of the box at 1:1 (turned a quarter when the file says its
+  // frames are rotated) and returns false when nothing was drawn. A frame that cannot be
+  // loaded leaves the box as it was. The box is refreshed by the caller, once its marks are on.
+  // field: 1-based over the whole file; fields 2k - 1 and 2k are the two fields of frame k.
+  bool Draw_RGB_Field(std::int32_t field, Draw_Surface &box);
+  bool Draw_RGB_frame(std::int16_t frame, Draw_Surface &box);
+  // Readies field `field` of the frame loaded now as a 32-bit picture of that size, while the
+  // window is idle, so that drawing that field next is an exchange of pictures. Nothing for a
+  // field of another frame or a file whose frames are turned.
+  void Prepare_RGB_Field(std::int32_t field, QSize picture_size);
+  // The field or frame last split or decoded, drawn again without reading the file.
+  bool Draw_Current_Field(Draw_Surface &box);
+  bool Draw_Current_RGB_frame(Draw_Surface &box);
+  // Which field of its frame was drawn last: 1, 2, or 99 for a whole frame.
+  std::int16_t Field_To_Show() const { return m_Field_In_Frame; }
+  std::int16_t QK3_Displayed_Field() const { return m_Field_In_Frame; }
+  std::int16_t QK3_Displayed_Frame() const { return m_Displayed_Frame; }
+  // The nominal time of the image drawn last from the start of the recording, in ms.
+  std::int32_t Displayed_Time() const { return m_Displayed_Time; }
+  // One field made full height (the field last drawn), and the turned picture.
+  const cDIBSection &Field_Bitmap();
+  const cDIBSection &Rotation_Bitmap() const { return m_Rotation; }
+  // MismatchSize: the field bitmap had to be made again for a frame of another size.
+  void Set_MismatchSize(std::function<void()> handler) { m_MismatchSize = std::move(handler); }
 
   // ---- Reports ----
   QString QK3_Properties();  // the recording's technical data; empty when no file name is set
@@ -206,6 +239,10 @@ private:
   void Settle_Frame_Count(std::int16_t header_frames);
   void Decode_Loaded_Record(std::int16_t n);
   void Show_Corrupted_Video();
+  void Fit_Rotation_Bitmap();
+  bool Make_Field_Bitmap();
+  bool Take_Prepared_Field(std::int32_t field, Draw_Surface &box);
+  bool Show_Bitmap(const cDIBSection &bitmap, Draw_Surface &box, const char *rotate_mismatch);
 
   // Writer state
   QString m_File_Name;
@@ -265,4 +302,20 @@ private:
   std::int32_t m_Checksum = 0;
   bool m_Bad_Record = false;
   cDIBSection m_Source;
+
+  // Rendering state
+  cDIBSection m_Field;
+  // The field last drawn is split into m_Field only when the field bitmap itself is needed:
+  // on the screen it goes from the decoded frame to the picture in one pass.
+  bool m_Field_Stale = false;
+  // A field readied ahead (Prepare_RGB_Field): its number, the record it was split from.
+  std::int32_t m_Prepared_Field = 0;
+  std::int16_t m_Prepared_Record = 0;
+  QImage m_Prepared_Picture;
+  cDIBSection m_Rotation;
+  std::int32_t m_Displayed_Field_Number = 0;
+  std::int16_t m_Displayed_Frame = 0;
+  std::int16_t m_Field_In_Frame = 0; // 1, 2 or 99 (whole frame)
+  std::int32_t m_Displayed_Time = 0;
+  std::function<void()> m_MismatchSize;
 };

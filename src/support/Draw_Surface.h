@@ -2,6 +2,7 @@
 // Something that can be drawn on: a picture box, a printer page, a bitmap being drawn into.
 // Drawing code takes a Draw_Surface so the same procedure serves the screen and the printer.
 
+#include <QImage>
 #include <QPainter>
 #include <cstdint>
 
@@ -15,4 +16,8 @@ public:
   // twips on a printer page (the painter works in the same units).
   virtual std::int32_t ScaleWidth() const = 0;
   virtual std::int32_t ScaleHeight() const = 0;
+  // The surface's own pixels, when it keeps them in memory as 32-bit RGB (QImage::Format_RGB32,
+  // ScaleWidth x ScaleHeight), so that a frame is copied in without a painter; null otherwise.
+  // Any painter of the surface has finished with them.
+  virtual QImage *Pixels() { return nullptr; }
 };

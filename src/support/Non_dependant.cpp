@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -62,7 +63,11 @@ QString General_Date_Text(const QDateTime &when) {
 void Do_Sleep(std::int32_t ms, bool pump) {
   try {
     const std::int32_t t0 = Tick();
-    while (Ticks_Between(t0, Tick()) < ms) {
+    // A wait ends after its time whichever clock tells it: a clock set by hand that nobody
+    // moves on must not hold the window for ever.
+    QElapsedTimer waited;
+    waited.start();
+    while (Ticks_Between(t0, Tick()) < ms && waited.elapsed() < ms) {
       if (pump) {
         QCoreApplication::processEvents();
         QThread::msleep(3);

@@ -1,18 +1,17 @@
 // The test track's frames as a heat keeps them: delivered by the running track, stored as
-// JPEG records of a heat file, read back and split into fields as the review does. In the
-// interlaced formats the second field shows each dog a field period (20 ms) further on than
-// the first (the top line's); in the progressive ones both fields show the same moment.
+// JPEG records of a heat file, read back and drawn field by field by the heat file object as
+// the review draws them. In the interlaced formats field 2 of a frame shows each dog a field
+// period (20 ms) further on than field 1; in the progressive ones both show the same moment.
 
 #include "Capture_Test_Sink.h"
 #include "capture/Test_Track_Component.h"
 #include "capture/Test_Track_Scene.h"
 #include "common/Scripted_Operator.h"
 #include "common/Temp_AppData.h"
-#include "imaging/Image_Routines.h"
-#include "imaging/cDIBSection.h"
 #include "recording/CVideobuff_RGB.h"
 #include "recording/cls_VideoFile_handler.h"
 #include "support/Clock.h"
+#include "support/Image_Surface.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +22,15 @@ namespace {
 constexpr int dark_boxes[] = {1, 4};
 constexpr int darker_than = 100;
 
-int Luma(const cDIBSection &dib, int x, int display_row) {
-  const std::uint8_t *p = dib.DIBSectionBitsPtr() +
-                          static_cast<std::ptrdiff_t>(dib.Height() - 1 - display_row) * dib.BytesPerScanLine() + 3 * x;
-  return (114 * p[0] + 587 * p[1] + 299 * p[2]) / 1000;
+int Luma(const QImage &picture, int x, int display_row) {
+  const QRgb p = picture.pixel(x, display_row);
+  return (114 * qBlue(p) + 587 * qGreen(p) + 299 * qRed(p)) / 1000;
 }
 
 // One past the last dark column of the row; 0 when none.
-int Dark_End(const cDIBSection &dib, int display_row) {
-  for (int x = dib.Width() - 1; x >= 0; --x)
-    if (Luma(dib, x, display_row) < darker_than)
+int Dark_End(const QImage &picture, int display_row) {
+  for (int x = picture.width() - 1; x >= 0; --x)
+    if (Luma(picture, x, display_row) < darker_than)
       return x + 1;
   return 0;
 }
@@ -111,21 +109,18 @@ TEST_P(Track_Heat_File, TheSecondFieldOfAStoredFrameIsAFieldPeriodLater) {
   EXPECT_EQ(heat.Interlaced(), c.interlaced);
   ASSERT_EQ(heat.Num_Frames(), static_cast<std::int32_t>(frames.size()));
   const Test_Track_Scene scene(format.width, format.height);
-  cDIBSection field_1, field_2;
-  ASSERT_TRUE(field_1.Create(format.width, format.height));
-  ASSERT_TRUE(field_2.Create(format.width, format.height));
+  QImage field_1(format.width, format.height, QImage::Format_RGB32);
+  QImage field_2(format.width, format.height, QImage::Format_RGB32);
+  Image_Surface surface_1(field_1), surface_2(field_2);
   // Per frame and dark box: where the nose is in field 1 and field 2.
   std::vector<std::array<std::array<int, 2>, 2>> noses;
   std::vector<std::int32_t> ticks;
-  for (std::int16_t n = 1; n <= heat.Num_Frames(); ++n) {
-    ASSERT_TRUE(heat.Read_RGB_sample(n, true));
-    ticks.push_back(heat.QK3_Capture_mill());
-    const cDIBSection &frame = heat.Source_Bitmap();
-    // Field 1 holds the top line.
-    ASSERT_TRUE(
-        deinterlaceFrame2(frame.DIBSectionBitsPtr(), field_1.DIBSectionBitsPtr(), format.width, format.height, 1));
-    ASSERT_TRUE(
-        deinterlaceFrame2(frame.DIBSectionBitsPtr(), field_2.DIBSectionBitsPtr(), format.width, format.height, 2));
+  for (std::int32_t n = 1; n <= heat.Num_Frames(); ++n) {
+    ASSERT_TRUE(heat.Draw_RGB_Field(2 * n - 1, surface_1));
+    ASSERT_EQ(heat.Field_To_Show(), 1);
+    ticks.push_back(heat.Timestamp_long());
+    ASSERT_TRUE(heat.Draw_RGB_Field(2 * n, surface_2));
+    ASSERT_EQ(heat.Field_To_Show(), 2);
     std::array<std::array<int, 2>, 2> seen{};
     for (std::size_t b = 0; b < 2; ++b) {
       const int row = scene.Nose_Row(dark_boxes[b]);

@@ -178,13 +178,15 @@ TEST_F(Running_Track, TruthAgreesWithTheDeliveredFields) {
             Nose_Past(f.data, scene, box, Nose_Row(scene, box, field));
     seen.push_back(s);
   };
+  // Like a camera, the track shows each moment the pipe's delay after it happened.
+  const auto delay = static_cast<std::int32_t>(Test_Track_Delay_Ms());
   ASSERT_TRUE(component.Run());
   ASSERT_TRUE(Pump_Until([&] { return !sink.frames.empty(); }, 2000));
   const std::map<int, std::int32_t> truth = Truth();
   ASSERT_EQ(truth.size(), 6u);
   std::int32_t last_cross = 0;
   for (const auto &[box, tick] : truth)
-    last_cross = std::max(last_cross, Ticks_Between(seen.front().tick, tick));
+    last_cross = std::max(last_cross, Ticks_Between(seen.front().tick, tick) + delay);
   Pump_Until([&] { return Ticks_Between(seen.front().tick, seen.back().tick) > std::min(last_cross + 60, 3000); },
              4000);
   component.Stop();
@@ -192,7 +194,7 @@ TEST_F(Running_Track, TruthAgreesWithTheDeliveredFields) {
   for (const auto &[box, truth_tick] : truth) {
     for (const Seen &s : seen) {
       for (int field = 0; field < 2; ++field) {
-        const std::int32_t after = Ticks_Between(truth_tick, s.tick + 20 * field);
+        const std::int32_t after = Ticks_Between(truth_tick + delay, s.tick + 20 * field);
         if (after < -100 || after > 40)
           continue; // the head has not reached or has already left the line
         EXPECT_EQ(s.past[static_cast<std::size_t>(box - 1)][static_cast<std::size_t>(field)], after > 0)
@@ -202,6 +204,23 @@ TEST_F(Running_Track, TruthAgreesWithTheDeliveredFields) {
     }
   }
   EXPECT_GT(checked, 20);
+}
+
+TEST(Test_Track_Delay, TwoHundredMillisecondsUnlessTheEnvironmentSaysOtherwise) {
+  const bool was_set = qEnvironmentVariableIsSet("LURCHER_TEST_TRACK_DELAY_MS");
+  const QByteArray before = qgetenv("LURCHER_TEST_TRACK_DELAY_MS");
+  const struct {
+    const char *text;
+    std::int64_t delay_ms;
+  } cases[] = {{"", 200}, {"0", 0}, {"75", 75}, {" 120 ", 120}, {"-5", 200}, {"fast", 200}, {"99999999", 200}};
+  for (const auto &c : cases) {
+    qputenv("LURCHER_TEST_TRACK_DELAY_MS", c.text);
+    EXPECT_EQ(Test_Track_Delay_Ms(), c.delay_ms) << '"' << c.text << '"';
+  }
+  if (was_set)
+    qputenv("LURCHER_TEST_TRACK_DELAY_MS", before);
+  else
+    qunsetenv("LURCHER_TEST_TRACK_DELAY_MS");
 }
 
 TEST_F(Running_Track, SameSeedGivesTheSameRaceRelativeToTheFirstFrame) {

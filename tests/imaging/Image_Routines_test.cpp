@@ -70,27 +70,29 @@ TEST_P(Deinterlace_Test, KeepsOwnLinesAndInterpolatesTheOthers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Deinterlace_Test,
-    testing::Values(Field_Case{6, 1, {0, 10, 20, 30, 40, 40}},  // field 1 owns the top line; bottom copied
-                    Field_Case{6, 2, {10, 10, 20, 30, 40, 50}}, // field 2: top line copied from line 2
-                    Field_Case{5, 1, {0, 10, 20, 30, 40}},      // odd height: field 1 owns both edges
-                    Field_Case{5, 2, {10, 10, 20, 30, 30}},     // field 2 owns neither edge
-                    Field_Case{1, 2, {0}},                      // no second field: the one line
-                    Field_Case{2, 1, {0, 0}}, Field_Case{2, 2, {10, 10}}));
+    // The selector names the field rebuilt: 2 keeps the top line's field, 1 the other one.
+    testing::Values(Field_Case{6, 2, {0, 10, 20, 30, 40, 40}},  // the top line's field; bottom copied
+                    Field_Case{6, 1, {10, 10, 20, 30, 40, 50}}, // the later field: top line copied from line 2
+                    Field_Case{5, 2, {0, 10, 20, 30, 40}},      // odd height: the top field owns both edges
+                    Field_Case{5, 1, {10, 10, 20, 30, 30}},     // the later field owns neither edge
+                    Field_Case{1, 1, {0}},                      // no second field: the one line
+                    Field_Case{2, 2, {0, 0}}, Field_Case{2, 1, {10, 10}}));
 
 TEST(Image_Routines, InterpolationRoundsHalfUpPerByte) {
   Bitmap source(2, 3);
   source.Set(0, 0, 1, 255, 0);
   source.Set(0, 2, 2, 254, 255);
   Bitmap target(2, 3);
-  ASSERT_TRUE(deinterlaceFrame2(source.bytes.data(), target.bytes.data(), 2, 3, 1));
+  ASSERT_TRUE(deinterlaceFrame2(source.bytes.data(), target.bytes.data(), 2, 3, 2));
   const std::uint8_t *p = target.Pixel(0, 1);
   EXPECT_EQ(p[0], 2);   // (1 + 2) / 2 = 1.5
   EXPECT_EQ(p[1], 255); // 254.5
   EXPECT_EQ(p[2], 128); // 127.5
 }
 
-// Ties the field numbering to the picture as the program draws it.
-TEST(Image_Routines, FieldOneHoldsTheTopLineOfTheDrawnPicture) {
+// Ties the selectors to the picture as the program draws it: the renderer passes 2 for a
+// frame's first field, which is the top line's.
+TEST(Image_Routines, SelectorTwoKeepsTheTopLineOfTheDrawnPicture) {
   cDIBSection frame;
   ASSERT_TRUE(frame.Create(8, 6));
   {
@@ -99,12 +101,68 @@ TEST(Image_Routines, FieldOneHoldsTheTopLineOfTheDrawnPicture) {
   }
   cDIBSection field;
   ASSERT_TRUE(field.Create(8, 6));
-  ASSERT_TRUE(deinterlaceFrame2(frame.DIBSectionBitsPtr(), field.DIBSectionBitsPtr(), 8, 6, 1));
+  ASSERT_TRUE(deinterlaceFrame2(frame.DIBSectionBitsPtr(), field.DIBSectionBitsPtr(), 8, 6, 2));
   QImage shown = field.Image();
   EXPECT_EQ(shown.pixelColor(3, 0), QColor(Qt::red));
   EXPECT_EQ(shown.pixelColor(3, 1).red(), 128) << "line 2 mixes the red top line and the black line 3";
-  ASSERT_TRUE(deinterlaceFrame2(frame.DIBSectionBitsPtr(), field.DIBSectionBitsPtr(), 8, 6, 2));
-  EXPECT_EQ(field.Image().pixelColor(3, 0), QColor(Qt::black)) << "field 2 does not see the top line";
+  ASSERT_TRUE(deinterlaceFrame2(frame.DIBSectionBitsPtr(), field.DIBSectionBitsPtr(), 8, 6, 1));
+  EXPECT_EQ(field.Image().pixelColor(3, 0), QColor(Qt::black)) << "the later field does not see the top line";
+}
+
+// ---- to the screen ----
+
+struct Screen_Case {
+  std::int32_t width, height;           // the bitmap; 5 pixels wide pads its rows
+  std::int32_t dest_width, dest_height; // the picture it is copied into
+};
+class DIB_To_RGB32_Test : public testing::TestWithParam<Screen_Case> {};
+
+TEST_P(DIB_To_RGB32_Test, EveryPixelUprightAndNothingBeyond) {
+  const Screen_Case c = GetParam();
+  Bitmap source(c.width, c.height);
+  source.Fill_Positions();
+  QImage picture(c.dest_width, c.dest_height, QImage::Format_RGB32);
+  picture.fill(QColor(1, 2, 3));
+  ASSERT_TRUE(DIB_To_RGB32(source.bytes.data(), c.width, c.height, picture.bits(), picture.bytesPerLine(),
+                           picture.width(), picture.height()));
+  for (std::int32_t y = 0; y < c.dest_height; ++y)
+    for (std::int32_t x = 0; x < c.dest_width; ++x) {
+      const QRgb got = picture.pixel(x, y);
+      if (x < c.width && y < c.height)
+        EXPECT_EQ(got, qRgb(x + y, y, x)) << x << "," << y;
+      else
+        EXPECT_EQ(got, qRgb(1, 2, 3)) << x << "," << y << " lies beyond the bitmap";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DIB_To_RGB32_Test,
+                         testing::Values(Screen_Case{5, 4, 5, 4}, Screen_Case{8, 3, 8, 3},
+                                         Screen_Case{5, 4, 9, 6}, // a larger picture keeps its own edges
+                                         Screen_Case{8, 6, 3, 2}, // a smaller one takes the top-left part
+                                         Screen_Case{1, 3, 1, 3}, // one pixel per line
+                                         // wide enough for four pixels a step, and the tail after
+                                         Screen_Case{37, 3, 37, 3}, Screen_Case{37, 3, 22, 2}));
+
+// The field on its way to the screen in one pass: the same pixels as the field split first
+// and copied after.
+TEST(Image_Routines, FieldToRGB32IsTheSplitFieldCopied) {
+  struct Size {
+    std::int32_t width, height;
+  };
+  for (const Size size : {Size{5, 6}, Size{37, 7}, Size{40, 1}, Size{9, 2}})
+    for (std::int32_t field : {1, 2}) {
+      Bitmap source(size.width, size.height);
+      source.Fill_Positions();
+      Bitmap split(size.width, size.height);
+      ASSERT_TRUE(deinterlaceFrame2(source.bytes.data(), split.bytes.data(), size.width, size.height, field));
+      QImage expected(size.width, size.height, QImage::Format_RGB32);
+      ASSERT_TRUE(DIB_To_RGB32(split.bytes.data(), size.width, size.height, expected.bits(), expected.bytesPerLine(),
+                               size.width, size.height));
+      QImage direct(size.width, size.height, QImage::Format_RGB32);
+      ASSERT_TRUE(Field_To_RGB32(source.bytes.data(), size.width, size.height, field, direct.bits(),
+                                 direct.bytesPerLine(), size.width, size.height));
+      EXPECT_EQ(direct, expected) << size.width << "x" << size.height << " field " << field;
+    }
 }
 
 TEST(Image_Routines, RefusesUnusableArguments) {
@@ -117,6 +175,9 @@ TEST(Image_Routines, RefusesUnusableArguments) {
   EXPECT_FALSE(Rotate90(a.bytes.data(), b.bytes.data(), 4, -1, 0));
   EXPECT_FALSE(Rotate90(a.bytes.data(), a.bytes.data(), 4, 4, 0));
   EXPECT_FALSE(ABlend(b.bytes.data(), a.bytes.data(), nullptr, 4, 4, 128));
+  QImage picture(4, 4, QImage::Format_RGB32);
+  EXPECT_FALSE(DIB_To_RGB32(a.bytes.data(), 4, 4, picture.bits(), 8, 4, 4)) << "a line shorter than its pixels";
+  EXPECT_FALSE(DIB_To_RGB32(a.bytes.data(), 4, 0, picture.bits(), 16, 4, 4));
 }
 
 // ---- quarter turn ----

@@ -92,15 +92,6 @@ TEST(Heat_Time, CompensationThatIsNoNumberIsRefused) {
   EXPECT_EQ(Failure_Of([] { Review_Timing(0, false, "inf"); }), Err_Type_Mismatch);
 }
 
-TEST(Heat_Time, EachCameraHasItsOwnCompensation) {
-  EXPECT_EQ(Review_Compensation("200", "150", 1), "200");
-  EXPECT_EQ(Review_Compensation("200", "150", 2), "150");
-  EXPECT_EQ(Review_Compensation("200", "150", 0), "200") << "no line: the goal camera's";
-  // the split camera's heat time uses its own delay
-  const Heat_Timing split = Review_Timing(1000, false, Review_Compensation("200", "150", 2));
-  EXPECT_EQ(Heat_Elapsed_AR(split, 13345, whole_frame), 12197);
-}
-
 // ---- the slider ----
 
 TEST(Heat_Time, SliderCountsFieldsOnlyForInterlacedFrames) {

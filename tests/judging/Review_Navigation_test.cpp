@@ -1,6 +1,8 @@
 #include "judging/Review_Navigation.h"
 #include "support/Failure.h"
 
+#include "Judging_Test_Support.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -183,6 +185,21 @@ TEST(Review_Navigation, NoImages) {
   EXPECT_EQ(review.Goto_Goal(), 0);
   EXPECT_EQ(review.Goto_Time(1000), 0);
   EXPECT_EQ(Review_Navigation().Goto_Goal(), 0);
+}
+
+TEST(Review_Navigation, DamagedRecordsAreNeverLandedOn) {
+  // Frames 5 to 7 cannot be read: the image before them stays on the screen, so stepping
+  // never stops there either.
+  std::vector<std::optional<std::int32_t>> ticks;
+  for (std::int32_t tick : Frames(1000, 12000, 40, 10, false))
+    ticks.emplace_back(tick);
+  ticks[4] = ticks[5] = ticks[6] = std::nullopt;
+  const Review_Navigation review = Review_Navigation::Of_Records(ticks, Review_Timing(1000, true, "200"));
+  ASSERT_EQ(review.Slider_Max(), 20);
+  EXPECT_EQ(review.Heat_Time_At(8), 11802 + 3 * 40 + 20);
+  EXPECT_EQ(review.Goto_Time(11802 + 4 * 40), 15) << "frame 8, the first readable one after";
+  EXPECT_EQ(review.Goto_Goal(), 17) << "positions 9 and 13 are the damaged frames 5 and 7";
+  EXPECT_EQ(Failure_Of([&] { review.Heat_Time_At(10); }), Err_Subscript);
 }
 
 TEST(Review_Navigation, ImageWhoseTimeOverflowsIsPassedBy) {

@@ -1,5 +1,6 @@
 #include "common/Scripted_Operator.h"
 #include "common/Temp_AppData.h"
+#include "support/Clock.h"
 #include "support/Error_Handler.h"
 #include "support/Failure.h"
 #include "support/Globals.h"
@@ -64,6 +65,16 @@ TEST(Do_Sleep, PumpsWindowEventsOnlyWhenAsked) {
   EXPECT_FALSE(delivered) << "a plain wait must not run other handlers";
   Do_Sleep(30, true);
   EXPECT_TRUE(delivered);
+}
+
+// A clock set by hand stands still unless a test moves it: the wait ends all the same.
+TEST(Do_Sleep, EndsEvenWhenTheInstalledClockStandsStill) {
+  Manual_Clock still(1000);
+  Set_Clock(&still);
+  for (const bool pump : {false, true})
+    Do_Sleep(20, pump);
+  Set_Clock(nullptr);
+  SUCCEED() << "returned";
 }
 
 class Recording_Presenter final : public Error_Presenter {

@@ -1,13 +1,11 @@
 #include "Qk3_Commands.h"
 
-#include "imaging/Image_Routines.h"
-#include "imaging/cDIBSection.h"
 #include "recording/QK3_Verify.h"
 #include "recording/cls_VideoFile_handler.h"
 #include "support/Failure.h"
+#include "support/Image_Surface.h"
 
 #include <QFileInfo>
-#include <cstring>
 
 namespace {
 QString For_Terminal(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
@@ -25,27 +23,6 @@ bool Open(cls_VideoFile_handler &h, const QString &file, QTextStream &err) {
   return true;
 }
 
-// What the review shows for that frame or field: the field split and the quarter turn of
-// the image routines, with the same field selectors.
-bool Review_Picture(cDIBSection &frame, int field_in_frame, bool rotated, cDIBSection &out) {
-  cDIBSection field;
-  cDIBSection *shown = &frame;
-  if (field_in_frame != 0) {
-    if (!field.Create(frame.Width(), frame.Height()) ||
-        !deinterlaceFrame2(frame.DIBSectionBitsPtr(), field.DIBSectionBitsPtr(), frame.Width(), frame.Height(),
-                           field_in_frame == 1 ? 2 : 1))
-      return false;
-    shown = &field;
-  }
-  if (!rotated) {
-    if (!out.Create(shown->Width(), shown->Height()))
-      return false;
-    std::memcpy(out.DIBSectionBitsPtr(), shown->DIBSectionBitsPtr(), static_cast<std::size_t>(shown->SizeImage()));
-    return true;
-  }
-  return out.Create(shown->Height(), shown->Width()) &&
-         Rotate90(shown->DIBSectionBitsPtr(), out.DIBSectionBitsPtr(), shown->Width(), shown->Height());
-}
 } // namespace
 
 int Qk3_Info(const QString &file, QTextStream &out, QTextStream &err) {
@@ -91,16 +68,19 @@ int Qk3_Frame(const QString &file, int number, bool field, const QString &png, Q
     return 1;
   }
   const int frame = field ? (number + 1) / 2 : number;
-  if (!h.Read_RGB_sample(static_cast<std::int16_t>(frame), true)) {
-    err << "lurcher-qk3: " << file << ": frame " << frame << " cannot be read (a damaged record)\n";
+  // Drawn as the review draws it: the same field split and quarter turn.
+  QImage shown = h.Rotated() ? QImage(h.Height(), h.Width(), QImage::Format_RGB32)
+                             : QImage(h.Width(), h.Height(), QImage::Format_RGB32);
+  shown.fill(Qt::black);
+  Image_Surface surface(shown);
+  const bool drawn =
+      field ? h.Draw_RGB_Field(number, surface) : h.Draw_RGB_frame(static_cast<std::int16_t>(frame), surface);
+  if (!drawn) {
+    err << "lurcher-qk3: " << file << ": frame " << frame
+        << (h.Bad_Record() ? " cannot be read (a damaged record)\n" : " cannot be drawn\n");
     return 1;
   }
-  cDIBSection shown;
-  if (!Review_Picture(h.Source_Bitmap(), field ? (number % 2 == 1 ? 1 : 2) : 0, h.Rotated(), shown)) {
-    err << "lurcher-qk3: " << file << ": frame " << frame << " cannot be drawn\n";
-    return 1;
-  }
-  if (!shown.Image().save(png, "PNG")) {
+  if (!shown.save(png, "PNG")) {
     err << "lurcher-qk3: " << png << ": cannot be written\n";
     return 1;
   }

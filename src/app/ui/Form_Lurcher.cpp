@@ -8,7 +8,6 @@
 #include "app/ui/Control_Box.h"
 #include "app/ui/Form_simulated_kit.h"
 #include "app/ui/Form_timer.h"
-#include "app/ui/Heat_Preview.h"
 #include "app/ui/Keyboard_Hook.h"
 #include "app/ui/Lurcher_debug_form.h"
 #include "capture/cls_Capture_HDMI.h"
@@ -17,6 +16,9 @@
 #include "events/Heat_File_Competitors.h"
 #include "events/ui/Form_event_registration.h"
 #include "events/ui/Form_heat_competitors.h"
+#include "judging/ui/Frame_Review.h"
+#include "judging/ui/Heat_Preview.h"
+#include "judging/ui/Set_Times_Panel.h"
 #include "recording/cls_VideoFile_handler.h"
 #include "support/ui/Frm_progress.h"
 #include "support/ui/Paint_box.h"
@@ -30,6 +32,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSlider>
 
 namespace {
 constexpr std::int32_t vk_escape = 27;
@@ -54,6 +57,9 @@ Form_Lurcher::Form_Lurcher(QWidget *parent) : QMainWindow(parent), ui(std::make_
   ui->Label_Coll_count->hide();
   ui->centralwidget->installEventFilter(this);
   Create_Event_Windows();
+  // The heat file object exists from the start: the review is composed with it.
+  obj_QK3_Handler = std::make_unique<cls_VideoFile_handler>();
+  review_ = std::make_unique<Frame_Review>(*this, *ui->Picture_out, *ui->Frame_settimes, *obj_QK3_Handler, *this);
   connect(ui->UpDown_heat, &QSpinBox::valueChanged, this, &Form_Lurcher::UpDown_heat_Change);
   hook_ = std::make_unique<Keyboard_Hook>([this](std::int32_t code) { IWindowsHook_HookProc(code); }, nullptr,
                                           [this](std::int32_t code) { Key_Released(code); });
@@ -67,7 +73,7 @@ Form_Lurcher::~Form_Lurcher() {
 
 void Form_Lurcher::Create_Event_Windows() {
   event_registration_ = std::make_unique<Form_event_registration>();
-  heat_preview_ = std::make_unique<Heat_Preview>(*ui, *event_registration_,
+  heat_preview_ = std::make_unique<Heat_Preview>(*this, *event_registration_,
                                                  [this] { return obj_QK3_Handler && obj_QK3_Handler->File_open(); });
   event_registration_->Set_Badge_Painter(&Paint_box);
   event_registration_->Set_Heat_Display([this] { heat_preview_->Event_Changed(); });
@@ -77,8 +83,7 @@ void Form_Lurcher::Gather_Control_Arrays() {
   Picture_dognum = {ui->Picture_dognum_0, ui->Picture_dognum_1, ui->Picture_dognum_2,
                     ui->Picture_dognum_3, ui->Picture_dognum_4, ui->Picture_dognum_5};
   Label_dog = {ui->Label_dog_0, ui->Label_dog_1, ui->Label_dog_2, ui->Label_dog_3, ui->Label_dog_4, ui->Label_dog_5};
-  Command_BOX_set_time = {ui->Command_BOX_set_time_0, ui->Command_BOX_set_time_1, ui->Command_BOX_set_time_2,
-                          ui->Command_BOX_set_time_3, ui->Command_BOX_set_time_4, ui->Command_BOX_set_time_5};
+  Command_BOX_set_time = ui->Frame_settimes->Command_BOX_set_time;
   Shape_circle1 = {nullptr, nullptr, ui->Shape_circle1_2, ui->Shape_circle1_3};
   Shape_camera = {nullptr, nullptr, ui->Shape_camera_2, ui->Shape_camera_3};
   Label_GS = {nullptr, nullptr, ui->Label_GS_2, ui->Label_GS_3};
@@ -93,6 +98,14 @@ bool Form_Lurcher::Hook_Installed() const { return hook_ && hook_->Installed(); 
 bool Form_Lurcher::event(QEvent *e) {
   if (e->type() == QEvent::WindowActivate)
     Form_Activate();
+  // Once on the screen the window knows its frame: the picture and panels follow it.
+  if (e->type() == QEvent::Show)
+    QTimer::singleShot(0, this, [this] {
+      Guarded(Form_Location("Arrange_form"), [&] {
+        if (Fit_Picture_To_Screen())
+          Arrange_form();
+      });
+    });
   return QMainWindow::event(e);
 }
 
@@ -103,8 +116,9 @@ void Form_Lurcher::Form_Activate() {
     return;
   activating_ = true;
   Guarded(Form_Location("Form_Activate"), [&] {
-    if (ui->Slider_play->isVisible())
-      ui->Slider_play->setFocus();
+    Slider_Focus();
+    if (Fit_Picture_To_Screen())
+      Arrange_form();
     for (std::size_t i = 0; i < Picture_dognum.size(); ++i)
       Paint_box(*Picture_dognum[i], static_cast<std::int16_t>(i + 1));
     Check_Attached();
@@ -123,8 +137,9 @@ void Form_Lurcher::IWindowsHook_HookProc(std::int32_t wParam) {
     if (!hook_debounce_.Accept(Tick()))
       return;
     Trace_String(QStringLiteral("*IWindowsHook_HookProc, wParam = %1").arg(wParam));
-    if (wParam == vk_numpad4 || wParam == vk_numpad6)
-      Stand_In::Handle_Goal_Offset(wParam);
+    // The slider's own key handler moves the displaced line when the slider has the keyboard.
+    if ((wParam == vk_numpad4 || wParam == vk_numpad6) && !review_->Slider_Has_Focus())
+      review_->Handle_Goal_Offset(wParam);
     if (wParam == vk_left || (wParam == vk_right && !Ctrl_Down()))
       Slider_Focus();
   });
@@ -139,8 +154,9 @@ void Form_Lurcher::Key_Released(std::int32_t wParam) {
 
 void Form_Lurcher::Slider_Focus() {
   // A hidden slider cannot take the focus; the key then simply goes where it was going.
-  if (ui->Slider_play->isVisible())
-    ui->Slider_play->setFocus();
+  QSlider &slider = *ui->Frame_settimes->Slider_play;
+  if (slider.isVisible())
+    slider.setFocus();
 }
 
 void Form_Lurcher::Form_KeyDown(std::int32_t key_code) {

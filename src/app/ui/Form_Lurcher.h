@@ -6,6 +6,7 @@
 
 #include "app/Kit_Debounce.h"
 #include "app/Kit_Race_Control.h"
+#include "judging/Review_Host.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -28,6 +29,7 @@ class Form_heat_competitors;
 class Heat_File_Competitors;
 class Form_HDMI_performance;
 class Form_select_Video;
+class Frame_Review;
 class Form_timer;
 class Heat_Preview;
 class Keyboard_Hook;
@@ -46,7 +48,7 @@ class Kit_Controller;
 class Capture_Journal;
 struct Unfinished_Heat;
 
-class Form_Lurcher : public QMainWindow, public Kit_Race_Control {
+class Form_Lurcher : public QMainWindow, public Kit_Race_Control, public Review_Host {
   Q_OBJECT
 
 public:
@@ -130,9 +132,21 @@ public:
   bool Menu_Shown(const QString &menu_name) const;
 
   // Panels.
-  void Arrange_form();
+  void Arrange_form() override;
   void Set_Cropping();
   void Form_Resize();
+
+  // The review of a heat file: opening, stepping, the goal lines (Form_Lurcher_Review.cpp
+  // holds what it asks of the window).
+  Frame_Review &Review() const { return *review_; }
+  void Stop_All_Live_Cameras() override;
+  bool Frames_Being_Recorded() const override;
+  bool Heat_In_Progress() const override;
+  void Finish_Heat() override;
+  std::int32_t Max_Picture_Height() const override { return m_Max_Picture_Height; }
+  void Show_Results_Window() override;
+  void Open_Goal() override;
+  const Result_Array *Result_Table() const override;
 
   // The event registration window, loaded hidden at start-up, and the heat preview it feeds.
   Form_event_registration &Event_Registration() const { return *event_registration_; }
@@ -170,7 +184,7 @@ public:
   void Command_start_camera_Click();
   void Start_camera();
   void Stop_Camera();
-  void Do_Close();
+  void Do_Close() override;
   // Option_selected_camera(camera) clicked; shows race control again.
   void Camera_Chosen(int camera);
   void cmd_live_view_Click();
@@ -189,7 +203,7 @@ public:
   void Handle_Capture_Start(std::int32_t tick) override;
   void Handle_Capture_End(std::int32_t tick) override;
   void HDMI_event();
-  void Update_File_Size(const QString &path);
+  void Update_File_Size(const QString &path) override;
   void Command_finish_Click();
   void Do_Heat_Finish();
   // The abort question, asked once Escape is let go; only while a heat runs.
@@ -232,6 +246,7 @@ private:
   void UpDown_heat_Change(int heat);
   void Show_No_Phidget();
   void Set_Max_Picture_Height();
+  bool Fit_Picture_To_Screen();
   void End_Program(int code);
   void Slider_Focus();
   int Non_Client_Height() const;
@@ -243,6 +258,7 @@ private:
   // Declared in this order: the preview refers to the event window.
   std::unique_ptr<Form_event_registration> event_registration_;
   std::unique_ptr<Heat_Preview> heat_preview_;
+  std::unique_ptr<Frame_Review> review_;
   // The heat competitors window and its way to the heat file; the window goes first.
   std::unique_ptr<Heat_File_Competitors> competitors_host_;
   std::unique_ptr<Form_heat_competitors> competitors_window_;

@@ -6,9 +6,9 @@
 
 #include "app/Kit_Controller.h"
 #include "app/Module_Lurcher.h"
-#include "app/Stand_Ins.h"
 #include "capture/Module_HDMI_Support.h"
 #include "capture/cls_Capture_HDMI.h"
+#include "judging/ui/Frame_Review.h"
 #include "recording/cls_VideoFile_handler.h"
 
 #include "support/Checked.h"
@@ -84,7 +84,12 @@ void Form_Lurcher::Toggle_Camera() {
     ui->Label_running_fps->clear();
   }
   ui->Label_heat_time->setText(QStringLiteral("00:00,00"));
-  Arrange_form();
+  // A heat reviewed meanwhile may have left the picture at its own size: the live picture is
+  // the crop's again.
+  if (starting)
+    Set_Cropping();
+  else
+    Arrange_form();
   ui->Frame_dogs_Heat->hide();
   Trace_String(QStringLiteral("*Command_start_camera_Click, end  "));
 }
@@ -178,7 +183,7 @@ void Form_Lurcher::Do_Close() {
     ui->Text_filename->clear();
     ui->Picture_out->Cls();
     ui->Frame_settimes->hide();
-    ui->Cmd_Split->setText(QStringLiteral("Split"));
+    ui->Frame_settimes->Cmd_Split->setText(QStringLiteral("Split"));
     setWindowTitle(Globals::App_Name);
     // With no heat file under review the next heat is run from here.
     ui->Frame_Control_status->show();
@@ -189,7 +194,7 @@ void Form_Lurcher::Do_Close() {
 void Form_Lurcher::Camera_Chosen(int camera) {
   Guarded(Location("Option_selected_camera_Click"), [&] {
     ui->Frame_Control_status->show();
-    Stand_In::Option_selected_camera_Click(Checked_16(camera));
+    review_->Option_selected_camera_Click(Checked_16(camera));
   });
 }
 

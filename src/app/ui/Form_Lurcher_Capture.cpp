@@ -10,6 +10,7 @@
 #include "app/Kit_Timing.h"
 #include "app/Module_Lurcher.h"
 #include "capture/cls_Capture_HDMI.h"
+#include "judging/ui/Frame_Review.h"
 #include "recording/CVideobuff_RGB.h"
 #include "recording/cls_VideoFile_handler.h"
 
@@ -139,6 +140,7 @@ void Form_Lurcher::Draw_Live_Frame() {
   picture.Set_CurrentX(static_cast<std::int32_t>(picture.width() * 0.35));
   picture.Set_CurrentY(static_cast<std::int32_t>(picture.height() * 0.9));
   picture.Print(split ? QStringLiteral("Split") : QStringLiteral("Goal"), false);
+  review_->Draw_Live_Goal_Line();
   picture.Refresh();
 }
 

@@ -7,13 +7,14 @@
 #include "app/Kit_Timing.h"
 #include "app/Module_Lurcher.h"
 #include "app/Single_Instance.h"
-#include "app/Stand_Ins.h"
 #include "app/ui/Keyboard_Hook.h"
 #include "app/ui/Module_Lurcher_Windows.h"
 #include "app/ui/Shape_Control.h"
 #include "capture/cls_Capture_HDMI.h"
 #include "capture/ui/Form_select_Video.h"
 #include "events/ui/Form_event_registration.h"
+#include "judging/ui/Frame_Review.h"
+#include "judging/ui/Set_Times_Panel.h"
 #include "recording/cls_VideoFile_handler.h"
 
 #include "support/Clock.h"
@@ -24,9 +25,11 @@
 #include "support/Settings_Store.h"
 #include "support/Trace.h"
 #include "support/ui/Keyboard_State.h"
+#include "support/ui/Window_Helpers.h"
 
 #include <QCoreApplication>
 #include <QScreen>
+#include <QSlider>
 
 namespace {
 const QString load_location = QStringLiteral("Form_Load of Form Form_Lurcher");
@@ -84,7 +87,7 @@ void Form_Lurcher::Form_Load(const QString &command_text) {
 
 // Steps from the heat-file path onwards; a failure skips the rest (Form_Load reports it).
 void Form_Lurcher::Start_Up() {
-  ui->Slider_play->setToolTip(QString());
+  ui->Frame_settimes->Slider_play->setToolTip(QString());
   Hide_Menu(ui->menu_settings);
   event_registration_->Form_Load(); // hidden: the stored event file is open from the start
   if (!Check_Single_Instance())
@@ -103,20 +106,24 @@ void Form_Lurcher::Start_Up() {
     Hide_Menu(menu);
   ui->Label_read_framesize->clear();
   Check_Attached();
-  Recover_Unfinished_Heats();
   Trace_String(QStringLiteral("*Command_dollar = ") + startup_path_);
-  if (FileExists(startup_path_))
-    Stand_In::Handle_Open(startup_path_);
   if (!Module_Lurcher::m_Phidget_Present)
     Show_No_Phidget();
   if (!obj_Capture_HDMI)
     obj_Capture_HDMI = std::make_unique<cls_Capture_HDMI>();
   Option_selected_camera[1]->setChecked(true);
-  Stand_In::Option_selected_camera_Click(1);
-  Read_Last_Crop();
-  Stand_In::Read_Goal_Lines();
-  // Picture_LED is designed without a border.
+  review_->Option_selected_camera_Click(1);
+  // The crop's picture is sized for the screen.
   Set_Max_Picture_Height();
+  Read_Last_Crop();
+  review_->Read_Goal_Lines();
+  // Picture_LED is designed without a border.
+  //
+  // A recovered heat and the heat named on the command line open last, so that neither the
+  // crop nor the stored goal lines replace what the heat brings.
+  Recover_Unfinished_Heats();
+  if (FileExists(startup_path_))
+    review_->Handle_Open(startup_path_);
   Trace_String(QStringLiteral("Form_Lurcher Form_Load, end"));
 }
 
@@ -158,11 +165,16 @@ void Form_Lurcher::Show_No_Phidget() {
       lamp->hide();
 }
 
+// What the screen leaves for the picture: the window's frame and menu, the time frame under
+// the picture and the gaps round it come off the screen's height (its panels and task bars
+// too, which a window cannot cover).
 void Form_Lurcher::Set_Max_Picture_Height() {
   const QScreen *screen = this->screen();
   if (!screen)
     return;
-  m_Max_Picture_Height = screen->geometry().height() - Non_Client_Height() - ui->Frame_settimes->height();
+  const int gap = Twips_To_Pixels_Y(*this, 20);
+  m_Max_Picture_Height = screen->availableGeometry().height() - Non_Client_Height() - ui->Frame_settimes->height() -
+                         ui->Picture_out->y() - 2 * gap;
 }
 
 void Form_Lurcher::End_Program(int code) {

@@ -8,11 +8,11 @@
 #include "app/Phidget_Library.h"
 #include "app/Stand_Ins.h"
 #include "app/ui/Form_timer.h"
-#include "app/ui/Heat_Preview.h"
 #include "app/ui/Lurcher_debug_form.h"
 #include "capture/cls_Capture_HDMI.h"
 #include "capture/ui/Form_HDMI_performance.h"
 #include "capture/ui/Form_select_Video.h"
+#include "judging/ui/Heat_Preview.h"
 #include "recording/cls_VideoFile_handler.h"
 
 #include "events/Heat_File_Competitors.h"

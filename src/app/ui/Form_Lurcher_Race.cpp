@@ -11,12 +11,12 @@
 #include "app/Kit_Controller.h"
 #include "app/Module_Lurcher.h"
 #include "app/PlayPOP.h"
-#include "app/Stand_Ins.h"
-#include "app/ui/Heat_Preview.h"
 #include "capture/Module_HDMI_Support.h"
 #include "capture/cls_Capture_HDMI.h"
 #include "events/Event_State.h"
 #include "events/ui/Form_event_registration.h"
+#include "judging/ui/Frame_Review.h"
+#include "judging/ui/Heat_Preview.h"
 #include "recording/CVideobuff_RGB.h"
 #include "recording/Cls_XML_header.h"
 #include "recording/cls_VideoFile_handler.h"
@@ -377,7 +377,7 @@ void Form_Lurcher::Command_finish_Click() {
     const QString finished = Current_File;
     Do_Heat_Finish();
     if (Compensations::Switch_On(Compensations::Key_Open_After_Finish) && FileExists(finished))
-      Stand_In::Handle_Open(finished);
+      review_->Handle_Open(finished);
   });
 }
 

@@ -5,7 +5,7 @@
 
 #include "app/ui/Form_Lurcher.h"
 
-#include "app/Stand_Ins.h"
+#include "judging/ui/Frame_Review.h"
 #include "recording/Heat_Recovery.h"
 #include "recording/cls_VideoFile_handler.h"
 
@@ -60,7 +60,7 @@ void Form_Lurcher::Recover_Unfinished_Heats() {
                 Msg_Buttons::OK, Msg_Icon::Exclamation);
     }
     if (!recovered.isEmpty())
-      Stand_In::Handle_Open(recovered);
+      review_->Handle_Open(recovered);
   });
 }
 

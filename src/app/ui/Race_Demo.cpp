@@ -6,6 +6,7 @@
 #include "app/ui/Form_Lurcher.h"
 #include "capture/Module_HDMI_Support.h"
 #include "capture/Test_Track_Component.h"
+#include "capture/Test_Track_Source.h"
 #include "capture/cls_Capture_HDMI.h"
 #include "recording/CVideobuff_RGB.h"
 
@@ -23,6 +24,7 @@ namespace {
 constexpr std::int32_t rate_wait_ms = 20000;
 // Races run every 20 s from the camera's start; the next one may be nearly that far off.
 constexpr std::int32_t race_wait_ms = 25000;
+// Frames are kept this long past the last dog's crossing, on top of the track's pipe delay.
 constexpr std::int32_t after_last_dog_ms = 400;
 constexpr int start_input = 2;
 constexpr int capture_input = 3;
@@ -144,11 +146,13 @@ bool Race_Demo::Record_Heat(Race_Demo_Result &r) {
   Set_Input(start_input, false);
   Set_Input(capture_input, true);
   const std::int32_t last_cross = Last_Cross(r.truth);
-  // Released once frames from past the last crossing have come in.
+  // Released once frames from past the last crossing have come in: the camera shows each
+  // moment its pipe's delay late.
+  const auto keep_after_ms = static_cast<std::int32_t>(after_last_dog_ms + Test_Track_Delay_Ms());
   Wait_For(
       [&] {
         return !Frame_Buffers().empty() &&
-               Ticks_Between(last_cross, Frame_Buffers().back()->Capture_Mill()) > after_last_dog_ms;
+               Ticks_Between(last_cross, Frame_Buffers().back()->Capture_Mill()) > keep_after_ms;
       },
       race_wait_ms);
   r.frames = static_cast<std::int32_t>(Frame_Buffers().size());

@@ -35,8 +35,31 @@ void Picture_Box::End_Painting() {
 
 void Picture_Box::Follow_Size() {
   // A hidden box is resized without a resize event; the drawing follows on first use.
-  if (backing_.size() != size())
-    Rebuild(size(), true);
+  if (backing_.size() != Drawing_Size())
+    Rebuild(Drawing_Size(), true);
+}
+
+QImage *Picture_Box::Pixels() {
+  End_Painting();
+  Follow_Size();
+  update();
+  return backing_.isNull() ? nullptr : &backing_;
+}
+
+void Picture_Box::Set_Scale_Size(const QSize &drawing_size) {
+  const QSize wanted = drawing_size.isValid() ? drawing_size : QSize();
+  if (wanted == scale_size_)
+    return;
+  scale_size_ = wanted;
+  Rebuild(Drawing_Size(), false);
+  update();
+}
+
+QPointF Picture_Box::To_Scale(const QPointF &on_box) const {
+  const QSize drawing = Drawing_Size();
+  if (drawing == size() || width() < 1 || height() < 1)
+    return on_box;
+  return {on_box.x() * drawing.width() / width(), on_box.y() * drawing.height() / height()};
 }
 
 void Picture_Box::Rebuild(const QSize &size, bool keep_drawing) {
@@ -58,7 +81,7 @@ void Picture_Box::Rebuild(const QSize &size, bool keep_drawing) {
 
 void Picture_Box::Set_Picture(const QImage &picture) {
   picture_ = picture;
-  Rebuild(size(), false);
+  Rebuild(Drawing_Size(), false);
   update();
 }
 
@@ -69,7 +92,7 @@ QImage Picture_Box::Image() {
 }
 
 void Picture_Box::Cls() {
-  Rebuild(size(), false);
+  Rebuild(Drawing_Size(), false);
   current_x_ = 0;
   current_y_ = 0;
   update();
@@ -223,6 +246,12 @@ void Picture_Box::paintEvent(QPaintEvent *event) {
     Follow_Size();
     QPainter p(this);
     const QRect exposed = event->rect();
+    if (backing_.size() != size() && !scale_size_.isEmpty()) {
+      // A drawing shown smaller than its pixels: every pixel of it has its share.
+      p.setRenderHint(QPainter::SmoothPixmapTransform);
+      p.drawImage(QRectF(rect()), backing_);
+      return;
+    }
     p.drawImage(exposed.topLeft(), backing_, exposed);
     const QRegion uncovered = QRegion(exposed) - QRegion(backing_.rect());
     for (const QRect &r : uncovered)
@@ -231,28 +260,31 @@ void Picture_Box::paintEvent(QPaintEvent *event) {
 }
 
 void Picture_Box::resizeEvent(QResizeEvent *event) {
-  Guarded(QStringLiteral("resizeEvent of Class Picture_Box"), [&] { Rebuild(event->size(), true); });
+  Guarded(QStringLiteral("resizeEvent of Class Picture_Box"), [&] {
+    if (scale_size_.isEmpty())
+      Rebuild(event->size(), true);
+  });
 }
 
 void Picture_Box::mousePressEvent(QMouseEvent *event) {
   Guarded(QStringLiteral("MouseDown of Class Picture_Box"), [&] {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = To_Scale(event->position()).toPoint();
     emit MouseDown(event->button(), at.x(), at.y());
   });
 }
 
 void Picture_Box::mouseMoveEvent(QMouseEvent *event) {
   Guarded(QStringLiteral("MouseMove of Class Picture_Box"), [&] {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = To_Scale(event->position()).toPoint();
     emit MouseMove(event->buttons(), at.x(), at.y());
   });
 }
 
 void Picture_Box::mouseReleaseEvent(QMouseEvent *event) {
   Guarded(QStringLiteral("MouseUp of Class Picture_Box"), [&] {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = To_Scale(event->position()).toPoint();
     emit MouseUp(event->button(), at.x(), at.y());
-    if (event->button() == Qt::LeftButton && rect().contains(at))
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
       emit Click();
   });
 }

@@ -3,6 +3,9 @@
 // image that survives every repaint; a stored picture lies underneath the drawing and comes
 // back on Cls. Positions and sizes are pixels. Text is printed at the current position and
 // moves it to the next line.
+//
+// A box may show its drawing scaled to fit its own size (Set_Scale_Size): a frame keeps its
+// own pixels for drawing and for the mouse, however large the box is on the screen.
 
 #include "support/Draw_Surface.h"
 
@@ -35,8 +38,20 @@ public:
 
   // Draw_Surface: a painter on the backing image; the box repaints when events are next processed.
   QPainter &Painter() override;
-  std::int32_t ScaleWidth() const override { return width(); }
-  std::int32_t ScaleHeight() const override { return height(); }
+  std::int32_t ScaleWidth() const override { return Drawing_Size().width(); }
+  std::int32_t ScaleHeight() const override { return Drawing_Size().height(); }
+  // The backing image itself (32-bit RGB, ScaleWidth x ScaleHeight); the box repaints when
+  // events are next processed or on Refresh.
+  QImage *Pixels() override;
+
+  // The size of the drawing in its own pixels when it is not the box's: the drawing, the
+  // scale and the mouse positions are then in those pixels, and the box shows the drawing
+  // scaled to its own size. An empty size (the default) follows the box. A new size clears
+  // the drawing.
+  void Set_Scale_Size(const QSize &drawing_size);
+  QSize Drawing_Size() const { return scale_size_.isEmpty() ? size() : scale_size_; }
+  // A position on the box in the drawing's pixels.
+  QPointF To_Scale(const QPointF &on_box) const;
 
   // The stored picture; setting it redraws the box with it under a cleared drawing.
   const QImage &Picture() const { return picture_; }
@@ -116,6 +131,7 @@ private:
   QPen Line_Pen(const QColor &colour) const;
 
   QImage backing_;
+  QSize scale_size_;
   QImage picture_;
   QPainter painter_;
   QFont font_;

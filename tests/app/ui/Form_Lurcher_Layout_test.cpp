@@ -53,8 +53,8 @@ TEST_F(Layout_Test, TheWindowIsDesignedAsItsPanels) {
 TEST_F(Layout_Test, TheCropSizeSetsThePictureAndThePanelsFollow) {
 
   Crop(400, 880);
-  const int border = Twips_To_Pixels_X(form_, 40);
-  EXPECT_EQ(form_.ui->Picture_out->size(), QSize(400 + border, 880 + Twips_To_Pixels_Y(form_, 40)));
+  EXPECT_EQ(form_.ui->Picture_out->size(), QSize(400, 880)) << "1:1 where the screen has room";
+  EXPECT_EQ(form_.ui->Picture_out->Drawing_Size(), QSize(400, 880));
   Expect_Arranged();
   const QSize tall = form_.size();
 

@@ -6,7 +6,9 @@
 #include "app/ui/Lurcher_debug_form.h"
 #include "recording/cls_VideoFile_handler.h"
 #include "ui_Form_Lurcher.h"
+
 #include "ui_Lurcher_debug_form.h"
+#include <QSlider>
 
 #include "common/Scripted_Operator.h"
 #include "common/Temp_AppData.h"
@@ -320,14 +322,14 @@ TEST_F(Keyboard_Test, KeypadAndArrowKeysReachTheHookWithTheirClassicCodes) {
   QApplication::sendEvent(form_.ui->Text_filename, &left);
   EXPECT_TRUE(In_Order(trace_.Lines(), {QStringLiteral("*IWindowsHook_HookProc, wParam = 100"),
                                         QStringLiteral("*IWindowsHook_HookProc, wParam = 37")}));
-  EXPECT_EQ(form_.focusWidget(), form_.ui->Slider_play);
+  EXPECT_EQ(form_.focusWidget(), form_.ui->Frame_settimes->Slider_play);
 }
 
 TEST_F(Keyboard_Test, ArrowKeysGiveTheSliderTheFocusUnlessCtrlHoldsRight) {
 
   form_.ui->Text_filename->setFocus();
   form_.IWindowsHook_HookProc(39);
-  EXPECT_EQ(form_.focusWidget(), form_.ui->Slider_play);
+  EXPECT_EQ(form_.focusWidget(), form_.ui->Frame_settimes->Slider_play);
 
   form_.ui->Text_filename->setFocus();
   clock_.Advance(200);
@@ -337,20 +339,20 @@ TEST_F(Keyboard_Test, ArrowKeysGiveTheSliderTheFocusUnlessCtrlHoldsRight) {
   EXPECT_EQ(form_.focusWidget(), form_.ui->Text_filename);
   clock_.Advance(200);
   form_.IWindowsHook_HookProc(37);
-  EXPECT_EQ(form_.focusWidget(), form_.ui->Slider_play);
+  EXPECT_EQ(form_.focusWidget(), form_.ui->Frame_settimes->Slider_play);
 }
 
 TEST_F(Keyboard_Test, BackgroundPressAndClickMoveTheFocus) {
   form_.ui->Text_filename->setFocus();
   form_.Form_KeyDown(37);
-  EXPECT_EQ(form_.focusWidget(), form_.ui->Slider_play);
+  EXPECT_EQ(form_.focusWidget(), form_.ui->Frame_settimes->Slider_play);
   form_.ui->Text_filename->setFocus();
   QWidget *background = form_.ui->centralwidget;
   const QPointF spot(1, 1);
   QMouseEvent press(QEvent::MouseButtonPress, spot, background->mapToGlobal(spot), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
   QApplication::sendEvent(background, &press);
-  EXPECT_EQ(form_.focusWidget(), form_.ui->Slider_play);
+  EXPECT_EQ(form_.focusWidget(), form_.ui->Frame_settimes->Slider_play);
   QMouseEvent release(QEvent::MouseButtonRelease, spot, background->mapToGlobal(spot), Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
   QApplication::sendEvent(background, &release);

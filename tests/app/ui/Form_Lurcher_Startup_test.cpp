@@ -4,6 +4,8 @@
 #include "app/ui/Form_Lurcher.h"
 #include "ui_Form_Lurcher.h"
 
+#include <QSlider>
+
 #include "capture/cls_Capture_HDMI.h"
 #include "capture/ui/Form_select_Video.h"
 #include "recording/CVideobuff_RGB.h"
@@ -40,26 +42,32 @@ protected:
 
 TEST_F(Startup_Test, TheLoadTracesItsStepsInOrder) {
   const QString heat = appdata_.Write(QStringLiteral("Spring Cup_3.qk3"), "QKR3");
+  // The heat named on the command line is opened at the end of the start-up: this one is cut
+  // short, and says so.
+  op_.Answer(Msg_Result::OK);
+  op_.Answer(Msg_Result::OK);
   Form_Lurcher form;
   form.Form_Load(QLatin1Char('"') + heat + QLatin1Char('"'));
   EXPECT_FALSE(form.Program_Ended());
   EXPECT_EQ(form.Startup_Path(), heat);
-  EXPECT_TRUE(In_Order(trace_.Lines(),
-                       {QStringLiteral("*Form_Lurcher Form_Load, begin"), QStringLiteral("Test_Compiled start"),
-                        QStringLiteral("*Computer name = ") + Globals::Computer_Name + QStringLiteral(" Windows = ") +
-                            Globals::OS_Caption + QStringLiteral(" CPU = ") + Globals::CPU_Bitness +
-                            QStringLiteral(" OS = ") + Globals::OS_Bitness,
-                        QStringLiteral(" Lurcher starting, version = ") + Version() + QStringLiteral(" Computer = ") +
-                            Globals::Computer_Name,
-                        QStringLiteral("*Before InstallHook"), QStringLiteral("*After InstallHook"),
-                        QStringLiteral("*Path_from_Command \"") + heat + QLatin1Char('"'),
-                        QStringLiteral("Form_Load, after load_Capture_Folder"),
-                        QStringLiteral("*Check_Attached m_Phidget_Present = False"),
-                        QStringLiteral("*Command_dollar = ") + heat, QStringLiteral("Form_Lurcher Form_Load, end")}));
+  EXPECT_TRUE(
+      In_Order(trace_.Lines(), {QStringLiteral("*Form_Lurcher Form_Load, begin"), QStringLiteral("Test_Compiled start"),
+                                QStringLiteral("*Computer name = ") + Globals::Computer_Name +
+                                    QStringLiteral(" Windows = ") + Globals::OS_Caption + QStringLiteral(" CPU = ") +
+                                    Globals::CPU_Bitness + QStringLiteral(" OS = ") + Globals::OS_Bitness,
+                                QStringLiteral(" Lurcher starting, version = ") + Version() +
+                                    QStringLiteral(" Computer = ") + Globals::Computer_Name,
+                                QStringLiteral("*Before InstallHook"), QStringLiteral("*After InstallHook"),
+                                QStringLiteral("*Path_from_Command \"") + heat + QLatin1Char('"'),
+                                QStringLiteral("Form_Load, after load_Capture_Folder"),
+                                QStringLiteral("*Check_Attached m_Phidget_Present = False"),
+                                QStringLiteral("*Command_dollar = ") + heat, QStringLiteral("Handle_Open ") + heat,
+                                QStringLiteral("Form_Lurcher Form_Load, end")}));
   EXPECT_TRUE(form.Hook_Installed());
   EXPECT_EQ(Module_Lurcher::App_Version, Version());
   EXPECT_EQ(Globals::Event_Folder, Globals::AppData_Folder + QStringLiteral("/Lurcher Event Files/"));
-  EXPECT_TRUE(op_.Prompts().empty());
+  EXPECT_EQ(op_.Message_Texts(),
+            (QStringList{QStringLiteral("Corrupt file, (Invalid file length)"), QStringLiteral("File open failed")}));
 }
 
 TEST_F(Startup_Test, TheVideoSourceWindowLoadsHiddenAndTheCaptureObjectComesLate) {
@@ -100,7 +108,7 @@ TEST_F(Startup_Test, WithoutAKitTheControlBoxSaysSo) {
   EXPECT_TRUE(form.Shape_circle1[3]->isHidden());
   EXPECT_TRUE(form.Option_selected_camera[1]->isChecked());
   EXPECT_TRUE(form.ui->Label_read_framesize->text().isEmpty());
-  EXPECT_TRUE(form.ui->Slider_play->toolTip().isEmpty());
+  EXPECT_TRUE(form.ui->Frame_settimes->Slider_play->toolTip().isEmpty());
   EXPECT_GT(form.m_Max_Picture_Height, 0);
 }
 

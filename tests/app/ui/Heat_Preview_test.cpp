@@ -1,5 +1,5 @@
 #include "app/ui/Form_Lurcher.h"
-#include "app/ui/Heat_Preview.h"
+#include "judging/ui/Heat_Preview.h"
 #include "ui_Form_Lurcher.h"
 
 #include "common/Scripted_Operator.h"
@@ -30,6 +30,7 @@ protected:
     Event_State::Event_Present = false;
     Event_State::Event_File.clear();
     ui.setupUi(&main_window);
+    preview = std::make_unique<Heat_Preview>(main_window, events, [this] { return heat_file_open; });
     ui.Frame_dogs_Heat->hide();
     events.Form_Load();
   }
@@ -64,7 +65,7 @@ protected:
   }
   void Select(int heat) {
     ui.UpDown_heat->setValue(heat);
-    preview.UpDown_heat_Change();
+    preview->UpDown_heat_Change();
   }
 
   Temp_AppData appdata;
@@ -73,7 +74,8 @@ protected:
   Ui::Form_Lurcher ui;
   Form_event_registration events;
   bool heat_file_open = false;
-  Heat_Preview preview{ui, events, [this] { return heat_file_open; }};
+  // Made once the window has its controls: the preview finds them by name.
+  std::unique_ptr<Heat_Preview> preview;
 };
 } // namespace
 
@@ -116,7 +118,7 @@ TEST_F(Preview, WithoutAnEventTheLabelsReadTest) {
   EXPECT_TRUE(ui.Frame_dogs_Heat->isHidden());
   EXPECT_EQ(Setting("Heat_ID"), QStringLiteral("N/A")) << "not stored without an event";
   ui.Label_heat_length->setText(QStringLiteral("480 m"));
-  preview.Display_Heat_Data();
+  preview->Display_Heat_Data();
   EXPECT_EQ(ui.Label_Heat_name->text(), QStringLiteral("Test"));
   EXPECT_EQ(ui.Label_Heat_name->toolTip(), QStringLiteral("Test"));
   EXPECT_EQ(ui.Label_event->text(), QStringLiteral("Test"));
@@ -129,7 +131,7 @@ TEST_F(Preview, AfterNoEventFileTheLabelsReadTestAgain) {
   Make_Event();
   Select(3);
   events.No_Event_File();
-  preview.Display_Heat_Data();
+  preview->Display_Heat_Data();
   EXPECT_EQ(ui.Label_event->text(), QStringLiteral("Test"));
   EXPECT_TRUE(ui.Label_heat_num->text().isEmpty());
 }
@@ -137,7 +139,7 @@ TEST_F(Preview, AfterNoEventFileTheLabelsReadTestAgain) {
 TEST_F(Preview, HideHidesThePanel) {
   Make_Event();
   Select(3);
-  preview.Command_hide_Click();
+  preview->Command_hide_Click();
   EXPECT_TRUE(ui.Frame_dogs_Heat->isHidden());
 }
 
@@ -146,7 +148,7 @@ TEST_F(Preview, TheShownHeatsDogsGoIntoTheHeatFile) {
   Select(3);
   cls_VideoFile_handler heat_file;
   heat_file.Header().Create_Header(); // a new heat's header, as initiating a heat file makes it
-  preview.Update_Dog_names(heat_file);
+  preview->Update_Dog_names(heat_file);
   EXPECT_EQ(heat_file.Hound_Dog_name(1), QStringLiteral("Lightning Lad"));
   EXPECT_EQ(heat_file.Hound_Dog_name(6), QStringLiteral("Blue Comet"));
   EXPECT_TRUE(heat_file.Hound_Dog_name(2).isEmpty());
@@ -155,7 +157,7 @@ TEST_F(Preview, TheShownHeatsDogsGoIntoTheHeatFile) {
 TEST_F(Preview, NoEventFileLeavesTheProgramWithoutAnEvent) {
   Make_Event();
   Select(3);
-  preview.item_No_event_file_Click();
+  preview->item_No_event_file_Click();
   EXPECT_FALSE(Event_State::Event_Present);
   EXPECT_TRUE(Event_State::Event_File.isEmpty());
   EXPECT_EQ(Setting("current_event_file"), QStringLiteral("N/A")) << "stored empty";

@@ -166,3 +166,33 @@ TEST_F(Picture_Box_Test, AnEmptyBoxDrawsNothingAndDoesNotFail) {
   EXPECT_TRUE(empty.Image().isNull());
 }
 } // namespace
+
+namespace {
+// A frame drawn in its own pixels and shown at half size: the drawing, its pixels and the
+// mouse are the frame's; the screen shows it smaller.
+TEST_F(Picture_Box_Test, ADrawingOfItsOwnSizeIsShownScaledToTheBox) {
+  box.resize(30, 20);
+  box.Set_Scale_Size(QSize(60, 40));
+  EXPECT_EQ(box.ScaleWidth(), 60);
+  EXPECT_EQ(box.ScaleHeight(), 40);
+  QImage *pixels = box.Pixels();
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(pixels->size(), QSize(60, 40));
+  EXPECT_EQ(pixels->format(), QImage::Format_RGB32);
+  pixels->fill(ink);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 30; x < 60; ++x)
+      pixels->setPixelColor(x, y, fill); // the right half
+  box.show();
+  const QImage shown = box.grab().toImage();
+  ASSERT_EQ(shown.size(), QSize(30, 20));
+  EXPECT_EQ(shown.pixelColor(5, 10), ink);
+  EXPECT_EQ(shown.pixelColor(25, 10), fill);
+  EXPECT_EQ(box.To_Scale(QPointF(15, 10)), QPointF(30, 20));
+  box.resize(60, 40); // the box at the drawing's size: 1:1 again, the drawing kept
+  EXPECT_EQ(box.grab().toImage().pixelColor(45, 30), fill);
+  EXPECT_EQ(box.To_Scale(QPointF(15, 10)), QPointF(15, 10));
+  box.Set_Scale_Size(QSize());
+  EXPECT_EQ(box.ScaleWidth(), 60) << "following the box again";
+}
+} // namespace

@@ -2,21 +2,25 @@
 // The heat preview of the main window: before a heat is recorded it shows which heat of the
 // event comes next (the heat selector), its name, length and the event day, and in the
 // "Heat data" panel the dog of each box beside its tile. The event data comes from the
-// event registration window; an opened heat file later writes over the same labels.
+// event registration window; an opened heat file later writes over the same labels. The
+// controls are the main window's own, found by their names.
 
+#include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 
-namespace Ui {
-class Form_Lurcher;
-}
 class Form_event_registration;
+class QLabel;
+class QSpinBox;
+class QWidget;
 class cls_VideoFile_handler;
 
 class Heat_Preview {
 public:
-  // heat_file_open tells whether a heat file is open (for recording or review).
-  Heat_Preview(Ui::Form_Lurcher &ui, Form_event_registration &events, std::function<bool()> heat_file_open);
+  // window holds the controls; heat_file_open tells whether a heat file is open (for
+  // recording or review). A control the window lacks raises 424.
+  Heat_Preview(QWidget &window, Form_event_registration &events, std::function<bool()> heat_file_open);
 
   // The selector changed: with an event file in use and no heat file open, the panel shows
   // the selected heat and the choice is stored (Settings/"Heat_ID").
@@ -35,8 +39,21 @@ public:
 private:
   void Show_Event_Heat(std::int16_t heat);
   void Show_No_Event();
+  template <class T> T *Find(QWidget &window, const QString &name);
 
-  Ui::Form_Lurcher &ui_;
   Form_event_registration &events_;
+  QWidget *Frame_heat = nullptr;
+  QWidget *Frame_dogs_Heat = nullptr;
+  QSpinBox *UpDown_heat = nullptr;
+  QLabel *Label_event_file = nullptr;
+  QLabel *Label_event_name = nullptr;
+  QLabel *Label_heat_number2 = nullptr;
+  QLabel *Label_heat_name2 = nullptr;
+  std::array<QLabel *, 6> Label_dog{};
+  QLabel *Label_day = nullptr;
+  QLabel *Label_heat_num = nullptr;
+  QLabel *Label_Heat_name = nullptr;
+  QLabel *Label_event = nullptr;
+  QLabel *Label_heat_length = nullptr;
   std::function<bool()> heat_file_open_;
 };
