@@ -13,7 +13,7 @@ constexpr Location_Of Print_Location{"Form", "Form_Lurcher"};
 
 void Form_Lurcher::item_printer_dialog_Click() {
   Guarded(Print_Location("item_printer_dialog_Click"), [&] {
-    Select_Printer();
+    ::Select_Printer();
     Trace_String(QStringLiteral("Printer.DeviceName = ") + Current_Printer().DeviceName());
   });
 }
