@@ -23,15 +23,18 @@
 namespace {
 constexpr Location_Of Location{"Form", "Form_Lurcher"};
 
-// A button in its own colour, or the system's button face (no colour).
+// A button in its own colour, flat so that the colour is the one the operator knows, or the
+// system's button face (no colour).
 void Paint_Button(QPushButton *button, std::optional<QRgb> colour) {
   if (!button)
     return;
-  button->setStyleSheet(colour ? QStringLiteral("background-color: rgb(%1, %2, %3);")
-                                     .arg(qRed(*colour))
-                                     .arg(qGreen(*colour))
-                                     .arg(qBlue(*colour))
-                               : QString());
+  button->setStyleSheet(
+      colour ? QStringLiteral("QPushButton { background-color: rgb(%1, %2, %3); border: 1px solid rgb(96, 96, 96); "
+                              "border-radius: 3px; }")
+                   .arg(qRed(*colour))
+                   .arg(qGreen(*colour))
+                   .arg(qBlue(*colour))
+             : QString());
 }
 
 std::optional<QRgb> Toggle_Colour(bool on) {
