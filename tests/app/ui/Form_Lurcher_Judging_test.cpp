@@ -11,6 +11,8 @@
 #include "judging/ui/Set_Times_Panel.h"
 #include "recording/cls_VideoFile_handler.h"
 #include "support/Clock.h"
+#include "support/Globals.h"
+#include "support/Settings_Store.h"
 #include "support/ui/Picture_Box.h"
 #include "ui_Form_Lurcher.h"
 
@@ -211,5 +213,16 @@ TEST_F(Main_Window_Judging, ClosingTheHeatEmptiesTheResultsAndReturnsToGoalMode)
   // Reopened: the same results, read from the file.
   form_.Review().Handle_Open(path_);
   EXPECT_EQ(Row(0), QStringLiteral("1|Swift Lad|12,19|00,00"));
+}
+
+TEST_F(Main_Window_Judging, EndingTheProgramStoresWhereTheResultsWindowWas) {
+  form_.ui->item_show_result->trigger();
+  Results().move(120, 80);
+  const int dpi = Results().logicalDpiX();
+  form_.close();
+  ASSERT_TRUE(form_.Program_Ended());
+  const QString stored =
+      Read_INI(QStringLiteral("windowpos"), QStringLiteral("Form_Hound_Results"), Globals::Ini_File, QString());
+  EXPECT_EQ(stored.section(QLatin1Char(','), 0, 0).toInt(), 120 * 1440 / dpi) << stored.toStdString();
 }
 } // namespace
