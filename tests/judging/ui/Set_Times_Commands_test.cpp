@@ -6,6 +6,7 @@
 #include "judging/ui/Set_Times_Commands.h"
 
 #include "../Review_Fixture.h"
+#include "common/Recorded_Errors.h"
 #include "common/Scripted_Operator.h"
 #include "judging/Review_Host.h"
 #include "judging/Set_Times_Host.h"
@@ -65,16 +66,6 @@ public:
   }
   QStringList calls;
   Set_Times_Commands *commands = nullptr;
-};
-
-class Recorded_Errors final : public Error_Presenter {
-public:
-  Recorded_Errors() { Set_Error_Presenter(this); }
-  ~Recorded_Errors() override { Set_Error_Presenter(nullptr); }
-  Recorded_Errors(const Recorded_Errors &) = delete;
-  Recorded_Errors &operator=(const Recorded_Errors &) = delete;
-  void Present_Error(const QStringList &report_lines) override { reports << report_lines.join(QLatin1Char('\n')); }
-  QStringList reports;
 };
 
 // What the heat file on disk holds for a box.
