@@ -158,17 +158,14 @@ void Print_Series(Print_Surface &printer, Finish_Print_Data &data, const Page_Ge
   printer.Set_FontSize(heat_line_points);
   const double top = printer.CurrentY();
   QSizeF size;
-  for (int k = 1; k <= heat_boxes; ++k) {
-    const std::int16_t box = data.results(k).Box;
-    const Header_Box &stored = data.heat.Box(box);
-    if (stored.heat_time == 0)
-      break;
-    QImage picture = data.picture_at ? data.picture_at(stored.heat_frame) : QImage();
+  for (const Series_Thumbnail &thumbnail : Series_Thumbnails(data)) {
+    const int k = thumbnail.rank;
+    QImage picture = data.picture_at ? data.picture_at(thumbnail.position) : QImage();
     if (picture.isNull())
-      Raise(Err_Invalid_Call, QStringLiteral("No picture of frame %1").arg(stored.heat_frame));
+      Raise(Err_Invalid_Call, QStringLiteral("No picture of frame %1").arg(thumbnail.position));
     if (size.isEmpty())
       size = Thumbnail_Size(data, picture.size(), g, top);
-    print_BOX_Time(picture, k, box, QString(), data.heat, colour);
+    print_BOX_Time(picture, k, thumbnail.box, QString(), data.heat, colour);
     const int column = k <= 3 ? k : k - 3;
     const double y = k <= 3 ? top : top + size.height() + thumbnail_gap;
     printer.Paint_Picture(picture, (column - 1) * (Round_Half_Even(size.width()) + thumbnail_gap) + g.L, y,
@@ -240,6 +237,18 @@ void Print_Footer(Print_Surface &printer, const Finish_Print_Data &data, const P
   Print_Fitted(printer, Footer_Web_Line, g);
 }
 } // namespace
+
+std::vector<Series_Thumbnail> Series_Thumbnails(const Finish_Print_Data &data) {
+  std::vector<Series_Thumbnail> thumbnails;
+  for (int k = 1; k <= heat_boxes; ++k) {
+    const std::int16_t box = data.results(k).Box;
+    const Header_Box &stored = data.heat.Box(box);
+    if (stored.heat_time == 0)
+      break;
+    thumbnails.push_back({k, box, stored.heat_frame});
+  }
+  return thumbnails;
+}
 
 std::vector<Series_List_Line> Series_List(const Result_Array &table, std::int32_t box_delay_ms) {
   // The places of the results window: a dead heat shares the place above, so the sheet and
