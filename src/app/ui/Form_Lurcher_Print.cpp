@@ -95,7 +95,7 @@ void Form_Lurcher::Print_Command(bool series) {
     Beep();
     return;
   }
-  if (Printer_Dialog_Wanted() && !Select_Printer())
+  if (Printer_Dialog_Wanted() && !::Select_Printer())
     return;
   if (!Printer_Available()) {
     Msg_Box(QStringLiteral("No printer available!"));
@@ -158,7 +158,7 @@ void Form_Lurcher::Enter_Print_Dog_name() {
 
 void Form_Lurcher::item_printer_dialog_Click() {
   Guarded(Print_Location("item_printer_dialog_Click"), [&] {
-    Select_Printer();
+    ::Select_Printer();
     Trace_String(QStringLiteral("Printer.DeviceName = ") + Current_Printer().DeviceName());
   });
 }
