@@ -89,9 +89,10 @@ void Form_Lurcher::item_print_series_Click() {
 }
 
 void Form_Lurcher::Print_Command(bool series) {
+  const QString command =
+      series ? QStringLiteral("*item_print_series_Click") : QStringLiteral("*item_print_frame_Click");
   if (!Heat_Under_Review() || printing_) {
-    Trace_String(series ? QStringLiteral("*item_print_series_Click, no heat to print")
-                        : QStringLiteral("*item_print_frame_Click, no heat to print"));
+    Trace_String(command + (printing_ ? QStringLiteral(", a print is running") : QStringLiteral(", no heat to print")));
     Beep();
     return;
   }

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace pdf_reading;
@@ -143,6 +144,19 @@ TEST_F(Main_Window_Print, TheSeriesShowsEachGoalImageAndEndsOnTheLast) {
   const QImage page = Pdf_Page(pdf_, dpi);
   for (const int k : {3, 5, 8, 9})
     EXPECT_GT(Frame_Pixels(page, k), 50) << "the thumbnail of frame " << k;
+}
+
+// The print's waits keep the window alive; a second "Print" then would draw into the page
+// being printed.
+TEST_F(Main_Window_Print, APrintAskedForWhileOneRunsOnlyBeeps) {
+  ASSERT_NO_FATAL_FAILURE(Open_Judged_Heat());
+  op_.Clear();
+  QTimer::singleShot(100, &form_, [this] { form_.ui->item_print_series->trigger(); });
+  form_.ui->item_print_frame->trigger();
+  EXPECT_EQ(op_.Beeps(), 1);
+  EXPECT_EQ(Current_Printer().Documents_Ended(), 1);
+  EXPECT_TRUE(errors_.reports.isEmpty());
+  EXPECT_TRUE(Pdf_Flow(pdf_).contains(QStringLiteral("Elapsed time")));
 }
 
 TEST_F(Main_Window_Print, ThePrinterDialogComesFirstWhenWantedAndCancellingItPrintsNothing) {
