@@ -136,8 +136,24 @@ public:
   // Form -> "Dog names": the heat competitors window, shown without waiting; null before.
   void item_dog_names_Click();
   Form_heat_competitors *Competitors_Window() const { return competitors_window_.get(); }
-  // Debug -> "Printer dialog".
+  // Printing (Form_Lurcher_Print.cpp): the Print menu on the heat under review, the dog name
+  // of the next finish picture, Debug -> "Printer dialog" and "Picture size".
+  void item_print_frame_Click();
+  void item_print_series_Click();
+  void Print_Frame(bool series, bool split);
+  void Enter_Print_Dog_name();
   void item_printer_dialog_Click();
+  void item_pic_size_Click();
+  // Written onto the next single-image print, then emptied; emptied too when the mouse is
+  // let go on the review slider.
+  QString m_Print_Dog_Name;
+  // The Debug, Diagnostics and Specials commands (Form_Lurcher_Debug.cpp).
+  void item_display_HD_data_Click();
+  void item_JPEG_Benchmark_Click();
+  void item_misbehave_Click();
+  void item_misbehave_untrapped_Click();
+  void item_test_XML_Click();
+  void item_dump_present_XML_Click();
   bool Menu_Shown(const QString &menu_name) const;
 
   // Panels.
@@ -265,6 +281,11 @@ private:
   void Gather_Control_Arrays();
   void Create_Event_Windows();
   void Connect_Menus();
+  void Connect_Print_Menu();
+  void Connect_Debug_Menu();
+  void Print_Command(bool series);
+  bool Heat_Under_Review() const;
+  bool printing_ = false;
   void Hide_Menu(QMenu *menu);
   void Show_Menu(QMenu *menu, bool shown);
   void Start_Up();

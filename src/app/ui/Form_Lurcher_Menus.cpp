@@ -66,7 +66,6 @@ void Form_Lurcher::Connect_Menus() {
   connect(ui->menu_print, &QMenu::aboutToShow, this, &Form_Lurcher::menu_print_click);
   connect(ui->item_about, &QAction::triggered, this, &Form_Lurcher::item_about_Click);
   connect(ui->item_dog_names, &QAction::triggered, this, &Form_Lurcher::item_dog_names_Click);
-  connect(ui->item_printer_dialog, &QAction::triggered, this, &Form_Lurcher::item_printer_dialog_Click);
   connect(ui->item_Exit, &QAction::triggered, this, &Form_Lurcher::item_Exit_Click);
   connect(ui->item_associate, &QAction::triggered, this, &Form_Lurcher::item_associate_Click);
   connect(ui->item_DLL_available, &QAction::triggered, this, &Form_Lurcher::item_DLL_available_Click);
@@ -81,6 +80,8 @@ void Form_Lurcher::Connect_Menus() {
           [this] { event_registration_->item_open_event_file_Click(); });
   connect(ui->item_No_event_file, &QAction::triggered, this, [this] { heat_preview_->item_No_event_file_Click(); });
   connect(ui->Command_hide, &QPushButton::clicked, this, [this] { heat_preview_->Command_hide_Click(); });
+  Connect_Print_Menu();
+  Connect_Debug_Menu();
   // The Trap errors submenu is revealed only by Alt on the Form menu.
   Hide_Menu(ui->menu_trap_errors);
 }
