@@ -193,8 +193,6 @@ public:
   void Clear_all_Results() override;
   void Set_Print_Dog_Name(const QString &name) override { m_Print_Dog_Name = name; }
   bool Select_Printer() override;
-  // The dog name written onto the next single-image print.
-  QString m_Print_Dog_Name;
 
   // The event registration window, loaded hidden at start-up, and the heat preview it feeds.
   Form_event_registration &Event_Registration() const { return *event_registration_; }
