@@ -6,7 +6,10 @@
 
 #include "app/Kit_Debounce.h"
 #include "app/Kit_Race_Control.h"
+#include "judging/Result_Handler.h"
+#include "judging/Results_Host.h"
 #include "judging/Review_Host.h"
+#include "judging/Set_Times_Host.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -26,10 +29,12 @@ class QPushButton;
 class QRadioButton;
 class Form_event_registration;
 class Form_heat_competitors;
+class Form_Hound_Results;
 class Heat_File_Competitors;
 class Form_HDMI_performance;
 class Form_select_Video;
 class Frame_Review;
+class Set_Times_Commands;
 class Form_timer;
 class Heat_Preview;
 class Keyboard_Hook;
@@ -48,7 +53,11 @@ class Kit_Controller;
 class Capture_Journal;
 struct Unfinished_Heat;
 
-class Form_Lurcher : public QMainWindow, public Kit_Race_Control, public Review_Host {
+class Form_Lurcher : public QMainWindow,
+                     public Kit_Race_Control,
+                     public Review_Host,
+                     public Set_Times_Host,
+                     public Results_Host {
   Q_OBJECT
 
 public:
@@ -102,9 +111,9 @@ public:
   void Form_KeyDown(std::int32_t key_code);
   void Form_MouseDown();
   void Form_Click();
-  void Loose_Focus();
+  void Loose_Focus() override;
   // True, after saying so, when the heat file under review is read-only.
-  bool Check_Read_Only();
+  bool Check_Read_Only() override;
 
   // Menus.
   void menu_form_click();
@@ -163,6 +172,27 @@ public:
   void Show_Results_Window() override;
   void Open_Goal() override;
   const Result_Array *Result_Table() const override;
+
+  // Giving the dogs their times: the "Set times" panel's commands, and the result table of
+  // the heat under review with the results window that shows it (Form_Lurcher_Results.cpp).
+  Set_Times_Commands &Set_Times() const { return *set_times_; }
+  // The results window, created (and shown) on first use.
+  Form_Hound_Results &Results_Window();
+  // The results window once it has been created; null before.
+  Form_Hound_Results *Results_Window_Loaded() const;
+  void Handle_results() override;
+  void Display_Result_Array();
+  // Form -> "Show result form".
+  void item_show_result_Click();
+  cls_VideoFile_handler &Heat_File() override { return *obj_QK3_Handler; }
+  Result_Handler &Results() override { return results_; }
+  void GoTo_rank(std::int16_t rank) override;
+  void GoTo_Box(std::int16_t rank) override;
+  void Goto_SplitTime(std::int16_t rank) override;
+  void Focus_Slider() override;
+  void Clear_all_Results() override;
+  void Set_Print_Dog_Name(const QString &name) override { m_Print_Dog_Name = name; }
+  bool Select_Printer() override;
 
   // The event registration window, loaded hidden at start-up, and the heat preview it feeds.
   Form_event_registration &Event_Registration() const { return *event_registration_; }
@@ -226,7 +256,6 @@ public:
   void Do_Abort();
   void Escape_Pressed();
   void Escape_Released();
-  void Set_Buttons();
   void Check_Attached() override;
   void Stop_All_Cameras() override;
   bool Verify_Phidgets();
@@ -280,6 +309,10 @@ private:
   std::unique_ptr<Form_event_registration> event_registration_;
   std::unique_ptr<Heat_Preview> heat_preview_;
   std::unique_ptr<Frame_Review> review_;
+  std::unique_ptr<Set_Times_Commands> set_times_;
+  Result_Handler results_;
+  QPointer<Form_Hound_Results> results_window_;
+  void Connect_Results();
   // The heat competitors window and its way to the heat file; the window goes first.
   std::unique_ptr<Heat_File_Competitors> competitors_host_;
   std::unique_ptr<Form_heat_competitors> competitors_window_;

@@ -6,7 +6,6 @@
 
 #include "app/Module_Lurcher.h"
 #include "app/Phidget_Library.h"
-#include "app/Stand_Ins.h"
 #include "app/ui/Form_timer.h"
 #include "app/ui/Lurcher_debug_form.h"
 #include "capture/cls_Capture_HDMI.h"
@@ -130,7 +129,7 @@ void Form_Lurcher::item_dog_names_Click() {
     // Closing unloads the window: the next "Dog names" loads it afresh.
     competitors_window_.reset();
     competitors_host_ = std::make_unique<Heat_File_Competitors>(
-        *obj_QK3_Handler, [] { Stand_In::Handle_results(); }, [] { Stand_In::Display_Result_Array(); });
+        *obj_QK3_Handler, [this] { Handle_results(); }, [this] { Display_Result_Array(); });
     competitors_window_ = std::make_unique<Form_heat_competitors>(*competitors_host_, *event_registration_);
     competitors_window_->Form_Load();
     competitors_window_->show();
