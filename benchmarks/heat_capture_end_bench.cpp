@@ -66,15 +66,20 @@ struct Phases {
 
 double Process_Cpu_Seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
-// Capture end to file complete, in seconds.
-double Capture_End(const Frame_Buffer_List &frames, const QString &path, Phases &phases) {
-  cls_VideoFile_handler heat;
+// A heat file with its header and no frames yet, as at heat start.
+void Initiate_Empty_Heat(cls_VideoFile_handler &heat, const QString &path) {
   heat.Set_File_name(path);
   heat.Set_Cropped_X(width);
   heat.Set_Cropped_Y(height);
   heat.Initiate_QK3_File(path);
   heat.Write_XML_Header();
   heat.Close_File();
+}
+
+// Capture end to file complete, in seconds.
+double Capture_End(const Frame_Buffer_List &frames, const QString &path, Phases &phases) {
+  cls_VideoFile_handler heat;
+  Initiate_Empty_Heat(heat, path);
   QElapsedTimer elapsed;
   elapsed.start();
   double mark = 0;
@@ -130,12 +135,7 @@ struct Journal_Figures {
 Journal_Figures Journal_Capture_End(const Frame_Buffer_List &frames, const QString &path) {
   Journal_Figures figures;
   cls_VideoFile_handler heat;
-  heat.Set_File_name(path);
-  heat.Set_Cropped_X(width);
-  heat.Set_Cropped_Y(height);
-  heat.Initiate_QK3_File(path);
-  heat.Write_XML_Header();
-  heat.Close_File();
+  Initiate_Empty_Heat(heat, path);
   Capture_Journal journal;
   QElapsedTimer filling;
   filling.start();

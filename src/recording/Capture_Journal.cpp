@@ -55,15 +55,6 @@ bool Write_All(int fd, const std::uint8_t *data, std::size_t size, std::int64_t 
   return true;
 }
 
-void Sync_Folder_Of(const QString &path) {
-  const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0)
-    return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 std::int32_t Row_Bytes(std::int32_t width) { return (3 * width + 3) & ~3; }
 } // namespace
 

@@ -23,16 +23,6 @@ constexpr std::size_t Side_File_Size = 2 * Slot_Size;
         QString::fromLocal8Bit(std::strerror(error_number)) + QStringLiteral(": ") + path, where);
 }
 
-// The directory entry of a new or removed side file must reach the disk as well.
-void Sync_Folder_Of(const QString &path) {
-  const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0)
-    return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 void Remove_File(const QString &path) { ::unlink(QFile::encodeName(path).constData()); }
 
 struct Side_Slot {
@@ -95,6 +85,15 @@ void Write_Side_Slot(const QString &side_path, const Header_Block &block) {
     Sync_Folder_Of(side_path);
 }
 } // namespace
+
+void Sync_Folder_Of(const QString &path) {
+  const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return;
+  ::fsync(fd);
+  ::close(fd);
+}
 
 std::int16_t File_Failure_Number(int error_number) {
   switch (error_number) {

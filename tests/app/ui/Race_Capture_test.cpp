@@ -12,13 +12,6 @@
 namespace {
 class Race_Capture_Test : public Race_Window_Test {
 protected:
-  // Starts a capture 10 ms after the last frame and keeps n frames.
-  void Capture(int n) {
-    clock_.Advance(10);
-    Input(capture_input, true);
-    ASSERT_TRUE(Form().Capturing);
-    Deliver(n);
-  }
   static std::int32_t Frames_In(const QString &path) {
     cls_VideoFile_handler heat;
     heat.Set_Open_For_Reading_Only(true);

@@ -60,13 +60,6 @@ bool Journal_Holds(const QString &journal, std::size_t frames) {
 
 class Race_Journal_Test : public Race_Window_Test {
 protected:
-  // Starts a capture after the last frame and keeps n frames.
-  void Capture(int n) {
-    clock_.Advance(10);
-    Input(capture_input, true);
-    ASSERT_TRUE(Form().Capturing);
-    Deliver(n);
-  }
   void End_Capture() {
     clock_.Advance(10);
     Input(capture_input, false);

@@ -101,6 +101,13 @@ protected:
     Input(start_input, false);
     ASSERT_TRUE(Form().Heat_Running);
   }
+  // Starts a capture 10 ms after the last frame and keeps n frames.
+  void Capture(int n) {
+    clock_.Advance(10);
+    Input(capture_input, true);
+    ASSERT_TRUE(Form().Capturing);
+    Deliver(n);
+  }
 
   // Set in a test's constructor to capture with a pre-capture (or to store another text).
   std::int32_t pre_capture_ms_ = 0;
