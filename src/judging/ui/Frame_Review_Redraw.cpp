@@ -54,6 +54,7 @@ void Frame_Review::Slider_play_Scroll() {
     // A frame that cannot be read leaves the image before it, marks included, on the screen.
     if (review_.Draw_Image(heat_, position, picture_)) {
       Draw_Active_Lines();
+      Draw_Marks();
       picture_.Refresh();
     }
     m_Heat_Elapsed_AR = review_.Heat_Elapsed_AR(heat_);
@@ -122,6 +123,7 @@ void Frame_Review::Redraw_Current(bool with_handles) {
   if (!drawn)
     return;
   Draw_Active_Lines();
+  Draw_Marks();
   if (with_handles)
     Draw_Goalline_Selection_Boxes();
   picture_.Refresh();
