@@ -31,6 +31,7 @@ public:
   virtual void Clear_all_Results() = 0;
   // m_Print_Dog_Name: the dog name written onto the next single-image print.
   virtual void Set_Print_Dog_Name(const QString &name) = 0;
-  // Select_Printer: the operator chooses the printer of the next print.
-  virtual void Select_Printer() = 0;
+  // Select_Printer: the operator chooses the printer of the next print; false when he
+  // cancelled the dialog, and with it the print.
+  virtual bool Select_Printer() = 0;
 };

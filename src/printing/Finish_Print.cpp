@@ -22,6 +22,9 @@ constexpr int title_points = 36;
 constexpr int heat_line_points = 18;
 constexpr double thumbnail_gap = 100; // twips between thumbnails, and right of the margin
 constexpr int list_name_width = 27;
+// Where the result list and the file name line begin, as parts of the page's height.
+constexpr double list_at = 0.73;
+constexpr double file_name_at = 0.9;
 const QString list_heading = QStringLiteral("  Dog Name                        Split Time");
 
 // The page's fixed places (twips, from the page's size).
@@ -147,7 +150,7 @@ QSizeF Thumbnail_Size(const Finish_Print_Data &data, const QSize &picture, const
   const double h = Round_Half_Even(data.twips_per_pixel_y * 0.025 * picture.height() * data.twips_per_pixel_y);
   // Two rows of three end above the result list, the three columns inside the margins.
   const double scale =
-      Fit_Scale(3 * w + 2 * thumbnail_gap, 2 * h + thumbnail_gap, g.A, g.H * 0.73 - thumbnail_gap - top);
+      Fit_Scale(3 * w + 2 * thumbnail_gap, 2 * h + thumbnail_gap, g.A, g.H * list_at - thumbnail_gap - top);
   return scale < 1 ? QSizeF(w * scale, std::floor(h * scale)) : QSizeF(w, h);
 }
 
@@ -158,17 +161,14 @@ void Print_Series(Print_Surface &printer, Finish_Print_Data &data, const Page_Ge
   printer.Set_FontSize(heat_line_points);
   const double top = printer.CurrentY();
   QSizeF size;
-  for (int k = 1; k <= heat_boxes; ++k) {
-    const std::int16_t box = data.results(k).Box;
-    const Header_Box &stored = data.heat.Box(box);
-    if (stored.heat_time == 0)
-      break;
-    QImage picture = data.picture_at ? data.picture_at(stored.heat_frame) : QImage();
+  for (const Series_Thumbnail &thumbnail : Series_Thumbnails(data)) {
+    const int k = thumbnail.rank;
+    QImage picture = data.picture_at ? data.picture_at(thumbnail.position) : QImage();
     if (picture.isNull())
-      Raise(Err_Invalid_Call, QStringLiteral("No picture of frame %1").arg(stored.heat_frame));
+      Raise(Err_Invalid_Call, QStringLiteral("No picture of frame %1").arg(thumbnail.position));
     if (size.isEmpty())
       size = Thumbnail_Size(data, picture.size(), g, top);
-    print_BOX_Time(picture, k, box, QString(), data.heat, colour);
+    print_BOX_Time(picture, k, thumbnail.box, QString(), data.heat, colour);
     const int column = k <= 3 ? k : k - 3;
     const double y = k <= 3 ? top : top + size.height() + thumbnail_gap;
     printer.Paint_Picture(picture, (column - 1) * (Round_Half_Even(size.width()) + thumbnail_gap) + g.L, y,
@@ -177,7 +177,7 @@ void Print_Series(Print_Surface &printer, Finish_Print_Data &data, const Page_Ge
   printer.Set_FontSize(heat_line_points);
   printer.Set_FontName(QStringLiteral("Courier new"));
   printer.Set_FontBold(true);
-  printer.Set_CurrentY(g.H * 0.73);
+  printer.Set_CurrentY(g.H * list_at);
   // A line of 18 point Courier ending in " Dead heat" runs off an A4 page: the whole list
   // goes a size down until its widest line fits, so its columns stay aligned.
   const std::vector<Series_List_Line> lines = Series_List(data.results, data.box_delay_ms);
@@ -186,6 +186,11 @@ void Print_Series(Print_Surface &printer, Finish_Print_Data &data, const Page_Ge
     if (line.text.size() > widest.size())
       widest = line.text;
   Fit_Font(printer, widest, g.A);
+  // Six dogs at 18 points and the box delay line under them would run into the file name at
+  // 90 % of the page: the list goes down in size until they end above it.
+  const double list_lines = 1.0 + static_cast<double>(lines.size()) + (data.box_delay_ms > 0 ? 1 : 0);
+  while (list_lines * printer.TextHeight() > g.H * (file_name_at - list_at) && printer.FontSize() > 1)
+    printer.Set_FontSize(printer.FontSize() - 1);
   printer.Set_FontUnderline(true);
   printer.Set_CurrentX(g.L);
   printer.Print(list_heading);
@@ -214,7 +219,7 @@ void Print_Footer(Print_Surface &printer, const Finish_Print_Data &data, const P
   }
   printer.Set_CurrentX(g.L);
   printer.Set_FontSize(12);
-  printer.Set_CurrentY(g.H * 0.9);
+  printer.Set_CurrentY(g.H * file_name_at);
   Print_Fitted(printer, QStringLiteral("File name: ") + data.file_name, g);
   progress.Set_Percent(70);
   progress.Wait(300);
@@ -240,6 +245,18 @@ void Print_Footer(Print_Surface &printer, const Finish_Print_Data &data, const P
   Print_Fitted(printer, Footer_Web_Line, g);
 }
 } // namespace
+
+std::vector<Series_Thumbnail> Series_Thumbnails(const Finish_Print_Data &data) {
+  std::vector<Series_Thumbnail> thumbnails;
+  for (int k = 1; k <= heat_boxes; ++k) {
+    const std::int16_t box = data.results(k).Box;
+    const Header_Box &stored = data.heat.Box(box);
+    if (stored.heat_time == 0)
+      break;
+    thumbnails.push_back({k, box, stored.heat_frame});
+  }
+  return thumbnails;
+}
 
 std::vector<Series_List_Line> Series_List(const Result_Array &table, std::int32_t box_delay_ms) {
   // The places of the results window: a dead heat shares the place above, so the sheet and

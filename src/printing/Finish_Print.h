@@ -57,6 +57,19 @@ struct Series_List_Line {
 // added), " Dead heat" on a dead heat. The place is the one the results window shows.
 std::vector<Series_List_Line> Series_List(const Result_Array &table, std::int32_t box_delay_ms);
 
+// A thumbnail of the series: the row of the result table (1 to 6) it shows, that row's box
+// and the slider position of its goal image (Hound_heat_frame).
+struct Series_Thumbnail {
+  int rank = 0;
+  std::int16_t box = 0;
+  std::int16_t position = 0;
+  friend bool operator==(const Series_Thumbnail &, const Series_Thumbnail &) = default;
+};
+
+// The series' thumbnails in placing order, up to the first row whose box has neither a goal
+// time nor a code: the pictures a series print asks picture_at for.
+std::vector<Series_Thumbnail> Series_Thumbnails(const Finish_Print_Data &data);
+
 // The footer's closing line.
 extern const QString Footer_Web_Line;
 

@@ -27,6 +27,21 @@ inline QStringList Pdf_Lines(const QString &pdf) {
   return lines;
 }
 
+// The text as laid out on the page, a printed line to a line (columns kept on their line,
+// blanks simplified); empty when the file cannot be read.
+inline QStringList Pdf_Layout_Lines(const QString &pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"),
+          {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+  if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    return {};
+  QStringList lines;
+  for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+    if (!line.simplified().isEmpty())
+      lines << line.simplified();
+  return lines;
+}
+
 // The first page at dots_per_inch; a null image when it cannot be rendered.
 inline QImage Pdf_Page(const QString &pdf, int dots_per_inch) {
   QTemporaryDir out;

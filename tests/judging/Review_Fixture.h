@@ -1,7 +1,7 @@
 #pragma once
 // Heat files for the review's tests, made from the layout: 16 x 8 frames whose colour changes
 // from one to the next (so any two pictures differ), stamped a fixed period apart, with a
-// goal compensation, a goal line, the heat's names and its six boxes in the header.
+// goal compensation, a goal line, the heat's names and its eight boxes in the header.
 
 #include "recording/QK3_Fixture.h"
 
@@ -43,12 +43,18 @@ inline QString Make_Heat(const Temp_AppData &dir, const QString &name, const Rec
     h.frames.push_back(f);
   }
   QByteArray lurcher = QByteArray("<hound_heat_ID>1</hound_heat_ID>\r\n<hound_heat_name>Heat</hound_heat_name>\r\n"
-                                  "<hound_heat_length></hound_heat_length>\r\n<hound_goal_time_offset>") +
+                                  "<hound_heat_length></hound_heat_length>\r\n"
+                                  "<hound_start_datetime>13-12-2026 14:05:09</hound_start_datetime>\r\n"
+                                  "<hound_goal_time_offset>") +
                        r.compensation + "</hound_goal_time_offset>\r\n<hound_goal_finish>" + r.goal_finish +
                        "</hound_goal_finish>\r\n";
-  for (int box = 1; box <= 6; ++box)
+  // The eight boxes as the writer makes them, so that times can be given and cleared.
+  for (int box = 1; box <= 8; ++box)
     lurcher += "<box id=\"" + QByteArray::number(box) +
-               "\">\r\n<dog_name>dog name</dog_name>\r\n<dog_heat_frame>000000</dog_heat_frame>\r\n</box>\r\n";
+               "\">\r\n<dog_name>dog name</dog_name>\r\n<dog_heat_time>000000</dog_heat_time>\r\n"
+               "<dog_heat_click_time>000000</dog_heat_click_time>\r\n<dog_heat_frame>000000</dog_heat_frame>\r\n"
+               "<dog_split_time>000000</dog_split_time>\r\n<dog_split_frame>000000</dog_split_frame>\r\n"
+               "<dog_dead_heat>f</dog_dead_heat>\r\n</box>\r\n";
   QByteArray xml = fixture::Header_Text(h);
   xml.replace("</lurcher>", lurcher + "</lurcher>");
   const QString path = dir.File(name);

@@ -96,6 +96,35 @@ TEST_F(Print_Page_Test, SeriesReadsBackWithItsResultList) {
   EXPECT_EQ(italic, (std::vector<bool>{false, true, false, false, false}));
 }
 
+// The first two texts of the page that lie over each other; empty when none do.
+QString Overprinted(const Print_Surface &printer) {
+  const QList<Printed_Item> &items = printer.Items();
+  for (qsizetype i = 0; i < items.size(); ++i)
+    for (qsizetype j = i + 1; j < items.size(); ++j)
+      if (items[i].kind == Printed_Item::Kind::Text && items[j].kind == Printed_Item::Kind::Text &&
+          !items[i].text.isEmpty() && !items[j].text.isEmpty() && items[i].area.intersects(items[j].area))
+        return items[i].text + QStringLiteral(" / ") + items[j].text;
+  return QString();
+}
+
+// Six placed dogs at 18 points and the box delay line would run into the file name line.
+TEST_F(Print_Page_Test, SixPlacedDogsAndTheBoxDelayEndAboveTheFileName) {
+  Heat_Results heat = Judged_Heat();
+  heat.Box(6).heat_time = 30500;
+  heat.Box(6).heat_frame = 60;
+  // Lines short enough for 18 points.
+  heat.Box(4).dog_name = QStringLiteral("Short Name");
+  heat.Box(3).dead_heat = false;
+  Finish_Print_Data data = Print_Data(heat);
+  data.box_delay_ms = 20;
+  auto printer = Print(data, true);
+  EXPECT_EQ(Overprinted(*printer).toStdString(), "");
+  EXPECT_EQ(Text_Off_The_Page(*printer).toStdString(), "");
+  EXPECT_EQ(First_Missing(Pdf_Flow(pdf), {QStringLiteral("Idle Jack"), QStringLiteral("Box delay = 20 ms"),
+                                          QStringLiteral("File name: ")}),
+            QString());
+}
+
 TEST_F(Print_Page_Test, NoBoxDelayPrintsNoBoxDelayLine) {
   for (const bool series : {false, true}) {
     Finish_Print_Data data = Print_Data(Judged_Heat());

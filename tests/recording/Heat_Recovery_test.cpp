@@ -4,6 +4,7 @@
 // is gone is made anew; and what the operator is asked at start-up.
 
 #include "Heat_Frames.h"
+#include "common/Recorded_Errors.h"
 #include "common/Scripted_Operator.h"
 #include "common/Temp_AppData.h"
 #include "recording/Heat_Recovery.h"
@@ -36,16 +37,6 @@ std::int32_t Read_Heat_Frames(const QString &path) {
   h.Set_Open_For_Reading_Only(true);
   return h.Open_File(path) ? h.Num_Frames() : -1;
 }
-
-class Recorded_Errors final : public Error_Presenter {
-public:
-  Recorded_Errors() { Set_Error_Presenter(this); }
-  ~Recorded_Errors() override { Set_Error_Presenter(nullptr); }
-  Recorded_Errors(const Recorded_Errors &) = delete;
-  Recorded_Errors &operator=(const Recorded_Errors &) = delete;
-  void Present_Error(const QStringList &report_lines) override { reports << report_lines.join('\n'); }
-  QStringList reports;
-};
 
 class Heat_Recovery_Test : public testing::Test {
 protected:

@@ -4,6 +4,7 @@
 
 #include "Heat_Frames.h"
 #include "QK3_Fixture.h"
+#include "common/Recorded_Errors.h"
 #include "common/Scripted_Operator.h"
 #include "common/Temp_AppData.h"
 #include "recording/QK3_Layout.h"
@@ -29,17 +30,6 @@ QByteArray Read_All(const QString &path) {
 std::int32_t Int32_At(const QByteArray &b, qsizetype at) {
   return QK3::Get_32(reinterpret_cast<const std::uint8_t *>(b.constData()) + at);
 }
-
-// Failures reported while it lives, by description.
-class Recorded_Errors final : public Error_Presenter {
-public:
-  Recorded_Errors() { Set_Error_Presenter(this); }
-  ~Recorded_Errors() override { Set_Error_Presenter(nullptr); }
-  Recorded_Errors(const Recorded_Errors &) = delete;
-  Recorded_Errors &operator=(const Recorded_Errors &) = delete;
-  void Present_Error(const QStringList &report_lines) override { reports << report_lines.join('\n'); }
-  QStringList reports;
-};
 
 class Heat_Writer : public ::testing::Test {
 protected:

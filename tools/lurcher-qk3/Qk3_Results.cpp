@@ -1,12 +1,10 @@
 #include "Qk3_Results.h"
 
+#include "Qk3_Reading.h"
+
 #include "judging/Result_Handler.h"
 #include "recording/cls_VideoFile_handler.h"
-#include "support/Error_Handler.h"
 #include "support/Failure.h"
-#include "support/Globals.h"
-#include "support/Operator.h"
-#include "support/Settings_Store.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -14,7 +12,6 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -25,59 +22,6 @@ struct Heat_Rows {
   std::int32_t box_delay_ms = 0;
   Result_Display display;
   std::array<std::int32_t, heat_boxes> time_ms{}, split_ms{}; // by row, as stored
-};
-
-// What reading a heat file would tell the operator, gathered for one line instead.
-class Gathering_Operator final : public Operator {
-public:
-  explicit Gathering_Operator(QStringList &texts) : texts_(texts) {}
-  Msg_Result Message_Box(const Message_Prompt &prompt) override {
-    texts_ << prompt.text;
-    return Default_Result(prompt);
-  }
-  std::optional<QString> Input_Box(const QString &, const QString &, const QString &) override { return {}; }
-  void Beep() override {}
-  std::optional<QString> File_Dialog(const File_Prompt &) override { return {}; }
-  std::optional<QString> Folder_Dialog(const QString &, const QString &) override { return {}; }
-  bool Printer_Dialog(Printer_Choice &) override { return false; }
-
-private:
-  QStringList &texts_;
-};
-
-class Gathering_Presenter final : public Error_Presenter {
-public:
-  explicit Gathering_Presenter(QStringList &texts) : texts_(texts) {}
-  // The line "error description: 53, File not found" says it.
-  void Present_Error(const QStringList &report_lines) override {
-    const QString prefix = QStringLiteral("error description: ");
-    for (const QString &line : report_lines)
-      if (line.startsWith(prefix))
-        texts_ << line.mid(prefix.size());
-  }
-
-private:
-  QStringList &texts_;
-};
-
-class Quiet_Reading {
-public:
-  Quiet_Reading() : presenter_(texts_) {
-    Set_Operator(std::make_unique<Gathering_Operator>(texts_));
-    Set_Error_Presenter(&presenter_);
-  }
-  ~Quiet_Reading() {
-    Set_Error_Presenter(nullptr);
-    Set_Operator(nullptr);
-  }
-  Quiet_Reading(const Quiet_Reading &) = delete;
-  Quiet_Reading &operator=(const Quiet_Reading &) = delete;
-
-  QString Text() const { return texts_.join(QStringLiteral("; ")).simplified(); }
-
-private:
-  QStringList texts_;
-  Gathering_Presenter presenter_;
 };
 
 std::optional<Heat_Rows> Read_Heat(const QString &file, std::int32_t box_delay_ms, QString &problem) {
@@ -111,26 +55,6 @@ std::optional<Heat_Rows> Read_Heat(const QString &file, std::int32_t box_delay_m
     return rows;
   } catch (const Lurcher_Failure &f) {
     problem = QStringLiteral("the heat header gives no results: ") + f.Description();
-    return std::nullopt;
-  }
-}
-
-// "box_delay" of the settings in the application-data folder.
-std::optional<std::int32_t> Settings_Box_Delay(QTextStream &err) {
-  QString folder;
-  {
-    Quiet_Reading quiet;
-    folder = Get_AppData_Folder();
-  }
-  if (folder.isEmpty()) {
-    err << "lurcher-qk3: there is no application-data folder to read the box delay from; give --box-delay MS\n";
-    return std::nullopt;
-  }
-  const QString ini = folder + QLatin1Char('/') + Globals::App_Name + QStringLiteral(".ini");
-  try {
-    return Stored_Box_Delay(ini);
-  } catch (const Lurcher_Failure &) {
-    err << "lurcher-qk3: " << ini << ": box_delay is not a whole number of milliseconds; give --box-delay MS\n";
     return std::nullopt;
   }
 }

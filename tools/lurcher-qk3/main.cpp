@@ -5,8 +5,11 @@
 //   lurcher-qk3 header FILE                 prints the heat header's XML
 //   lurcher-qk3 results [--csv|--json] [--box-delay MS] FILE...   each heat's ranked result
 //   lurcher-qk3 recover JOURNAL [HEAT]      writes the heat file a capture journal holds
+//   lurcher-qk3 print FILE OUT.pdf [--series] [--frame N | --field N] [--dog-name NAME] [--box-delay MS]
+//                                           the Print menu's page of a heat, into a PDF
 
 #include "Qk3_Commands.h"
+#include "Qk3_Print.h"
 #include "Qk3_Recover.h"
 #include "Qk3_Results.h"
 #include "support/Operator.h"
@@ -31,7 +34,9 @@ int Usage(QTextStream &err) {
          "       lurcher-qk3 frame [--field] FILE N OUT.png\n"
          "       lurcher-qk3 header FILE\n"
          "       lurcher-qk3 results [--csv|--json] [--box-delay MS] FILE...\n"
-         "       lurcher-qk3 recover JOURNAL [HEAT-FILE]\n";
+         "       lurcher-qk3 recover JOURNAL [HEAT-FILE]\n"
+         "       lurcher-qk3 print FILE OUT.pdf [--series] [--frame N | --field N] [--dog-name NAME]\n"
+         "                         [--box-delay MS]\n";
   return 2;
 }
 } // namespace
@@ -58,6 +63,10 @@ int main(int argc, char **argv) {
   if (command == QLatin1String("results")) {
     const std::optional<Results_Request> request = Parse_Results_Arguments(args);
     return request ? Qk3_Results(*request, out, err) : Usage(err);
+  }
+  if (command == QLatin1String("print")) {
+    const std::optional<Print_Request> request = Parse_Print_Arguments(args);
+    return request ? Qk3_Print(*request, out, err) : Usage(err);
   }
   if (command == QLatin1String("recover") && (args.size() == 1 || args.size() == 2))
     return Qk3_Recover(args[0], args.value(1), out, err);

@@ -4,7 +4,6 @@
 #include "app/Interface_Kit.h"
 #include "app/Kit_Controller.h"
 #include "app/Single_Instance.h"
-#include "app/Stand_Ins.h"
 #include "app/ui/Control_Box.h"
 #include "app/ui/Form_Lurcher_settings.h"
 #include "app/ui/Form_simulated_kit.h"
@@ -17,8 +16,10 @@
 #include "events/Heat_File_Competitors.h"
 #include "events/ui/Form_event_registration.h"
 #include "events/ui/Form_heat_competitors.h"
+#include "judging/ui/Form_Hound_Results.h"
 #include "judging/ui/Frame_Review.h"
 #include "judging/ui/Heat_Preview.h"
+#include "judging/ui/Set_Times_Commands.h"
 #include "judging/ui/Set_Times_Panel.h"
 #include "recording/cls_VideoFile_handler.h"
 #include "support/ui/Frm_progress.h"
@@ -61,6 +62,8 @@ Form_Lurcher::Form_Lurcher(QWidget *parent) : QMainWindow(parent), ui(std::make_
   // The heat file object exists from the start: the review is composed with it.
   obj_QK3_Handler = std::make_unique<cls_VideoFile_handler>();
   review_ = std::make_unique<Frame_Review>(*this, *ui->Picture_out, *ui->Frame_settimes, *obj_QK3_Handler, *this);
+  set_times_ = std::make_unique<Set_Times_Commands>(*this, *ui->Frame_settimes, *review_, *obj_QK3_Handler, *this);
+  Connect_Results();
   connect(ui->UpDown_heat, &QSpinBox::valueChanged, this, &Form_Lurcher::UpDown_heat_Change);
   hook_ = std::make_unique<Keyboard_Hook>([this](std::int32_t code) { IWindowsHook_HookProc(code); }, nullptr,
                                           [this](std::int32_t code) { Key_Released(code); });
@@ -68,6 +71,7 @@ Form_Lurcher::Form_Lurcher(QWidget *parent) : QMainWindow(parent), ui(std::make_
 
 Form_Lurcher::~Form_Lurcher() {
   hook_.reset();
+  delete results_window_.data(); // it calls on this window as its host
   // A measurement running in it gives the lamp back to the kit, which must still be there.
   delete settings_window_.data();
   delete clock_window_.data();

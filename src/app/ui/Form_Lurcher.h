@@ -7,7 +7,10 @@
 #include "app/Camera_Delay_Host.h"
 #include "app/Kit_Debounce.h"
 #include "app/Kit_Race_Control.h"
+#include "judging/Result_Handler.h"
+#include "judging/Results_Host.h"
 #include "judging/Review_Host.h"
+#include "judging/Set_Times_Host.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -27,10 +30,12 @@ class QPushButton;
 class QRadioButton;
 class Form_event_registration;
 class Form_heat_competitors;
+class Form_Hound_Results;
 class Heat_File_Competitors;
 class Form_HDMI_performance;
 class Form_select_Video;
 class Frame_Review;
+class Set_Times_Commands;
 class Form_timer;
 class Heat_Preview;
 class Keyboard_Hook;
@@ -49,7 +54,12 @@ class Kit_Controller;
 class Capture_Journal;
 struct Unfinished_Heat;
 
-class Form_Lurcher : public QMainWindow, public Kit_Race_Control, public Review_Host, public Camera_Delay_Host {
+class Form_Lurcher : public QMainWindow,
+                     public Kit_Race_Control,
+                     public Review_Host,
+                     public Set_Times_Host,
+                     public Results_Host,
+                     public Camera_Delay_Host {
   Q_OBJECT
 
 public:
@@ -103,9 +113,9 @@ public:
   void Form_KeyDown(std::int32_t key_code);
   void Form_MouseDown();
   void Form_Click();
-  void Loose_Focus();
+  void Loose_Focus() override;
   // True, after saying so, when the heat file under review is read-only.
-  bool Check_Read_Only();
+  bool Check_Read_Only() override;
 
   // Menus.
   void menu_form_click();
@@ -128,8 +138,24 @@ public:
   // Form -> "Dog names": the heat competitors window, shown without waiting; null before.
   void item_dog_names_Click();
   Form_heat_competitors *Competitors_Window() const { return competitors_window_.get(); }
-  // Debug -> "Printer dialog".
+  // Printing (Form_Lurcher_Print.cpp): the Print menu on the heat under review, the dog name
+  // of the next finish picture, Debug -> "Printer dialog" and "Picture size".
+  void item_print_frame_Click();
+  void item_print_series_Click();
+  void Print_Frame(bool series, bool split);
+  void Enter_Print_Dog_name();
   void item_printer_dialog_Click();
+  void item_pic_size_Click();
+  // Written onto the next single-image print, then emptied; emptied too when the mouse is
+  // let go on the review slider.
+  QString m_Print_Dog_Name;
+  // The Debug, Diagnostics and Specials commands (Form_Lurcher_Debug.cpp).
+  void item_display_HD_data_Click();
+  void item_JPEG_Benchmark_Click();
+  void item_misbehave_Click();
+  void item_misbehave_untrapped_Click();
+  void item_test_XML_Click();
+  void item_dump_present_XML_Click();
   bool Menu_Shown(const QString &menu_name) const;
 
   // Panels.
@@ -148,6 +174,27 @@ public:
   void Show_Results_Window() override;
   void Open_Goal() override;
   const Result_Array *Result_Table() const override;
+
+  // Giving the dogs their times: the "Set times" panel's commands, and the result table of
+  // the heat under review with the results window that shows it (Form_Lurcher_Results.cpp).
+  Set_Times_Commands &Set_Times() const { return *set_times_; }
+  // The results window, created (and shown) on first use.
+  Form_Hound_Results &Results_Window();
+  // The results window once it has been created; null before.
+  Form_Hound_Results *Results_Window_Loaded() const;
+  void Handle_results() override;
+  void Display_Result_Array();
+  // Form -> "Show result form".
+  void item_show_result_Click();
+  cls_VideoFile_handler &Heat_File() override { return *obj_QK3_Handler; }
+  Result_Handler &Results() override { return results_; }
+  void GoTo_rank(std::int16_t rank) override;
+  void GoTo_Box(std::int16_t rank) override;
+  void Goto_SplitTime(std::int16_t rank) override;
+  void Focus_Slider() override;
+  void Clear_all_Results() override;
+  void Set_Print_Dog_Name(const QString &name) override { m_Print_Dog_Name = name; }
+  bool Select_Printer() override;
 
   // The event registration window, loaded hidden at start-up, and the heat preview it feeds.
   Form_event_registration &Event_Registration() const { return *event_registration_; }
@@ -211,7 +258,6 @@ public:
   void Do_Abort();
   void Escape_Pressed();
   void Escape_Released();
-  void Set_Buttons();
   void Check_Attached() override;
   void Stop_All_Cameras() override;
   bool Verify_Phidgets();
@@ -245,6 +291,11 @@ private:
   void Gather_Control_Arrays();
   void Create_Event_Windows();
   void Connect_Menus();
+  void Connect_Print_Menu();
+  void Connect_Debug_Menu();
+  void Print_Command(bool series);
+  bool Heat_Under_Review() const;
+  bool printing_ = false;
   void Hide_Menu(QMenu *menu);
   void Show_Menu(QMenu *menu, bool shown);
   void Start_Up();
@@ -270,6 +321,10 @@ private:
   std::unique_ptr<Form_event_registration> event_registration_;
   std::unique_ptr<Heat_Preview> heat_preview_;
   std::unique_ptr<Frame_Review> review_;
+  std::unique_ptr<Set_Times_Commands> set_times_;
+  Result_Handler results_;
+  QPointer<Form_Hound_Results> results_window_;
+  void Connect_Results();
   // The heat competitors window and its way to the heat file; the window goes first.
   std::unique_ptr<Heat_File_Competitors> competitors_host_;
   std::unique_ptr<Form_heat_competitors> competitors_window_;

@@ -8,7 +8,9 @@
 #include "app/Module_Lurcher.h"
 #include "capture/Module_HDMI_Support.h"
 #include "capture/cls_Capture_HDMI.h"
+#include "judging/ui/Form_Hound_Results.h"
 #include "judging/ui/Frame_Review.h"
+#include "judging/ui/Set_Times_Commands.h"
 #include "recording/cls_VideoFile_handler.h"
 
 #include "support/Checked.h"
@@ -183,7 +185,9 @@ void Form_Lurcher::Do_Close() {
     ui->Text_filename->clear();
     ui->Picture_out->Cls();
     ui->Frame_settimes->hide();
-    ui->Frame_settimes->Cmd_Split->setText(QStringLiteral("Split"));
+    set_times_->Goal_Mode(); // "Split" on its button
+    if (results_window_)
+      results_window_->Clear_Results_Display();
     setWindowTitle(Globals::App_Name);
     // With no heat file under review the next heat is run from here.
     ui->Frame_Control_status->show();

@@ -4,8 +4,8 @@
 #include "app/ui/Form_Lurcher.h"
 #include "ui_Form_Lurcher.h"
 
-#include "app/Stand_Ins.h"
 #include "judging/Goal_Line.h"
+#include "judging/ui/Form_Hound_Results.h"
 #include "judging/ui/Review_Picture.h"
 #include "support/Failure.h"
 #include "support/ui/Window_Helpers.h"
@@ -91,7 +91,7 @@ void Form_Lurcher::changeEvent(QEvent *e) {
 
 void Form_Lurcher::Form_Resize() {
   Guarded(QStringLiteral("Form_Resize of Form Form_Lurcher"), [&] {
-    QWidget *results = Stand_In::Results_Window();
+    Form_Hound_Results *results = results_window_.data();
     if (!results || !results->isVisible())
       return;
     if (isMinimized())

@@ -6,7 +6,6 @@
 
 #include "app/Module_Lurcher.h"
 #include "app/Phidget_Library.h"
-#include "app/Stand_Ins.h"
 #include "app/ui/Form_timer.h"
 #include "app/ui/Lurcher_debug_form.h"
 #include "capture/cls_Capture_HDMI.h"
@@ -67,7 +66,6 @@ void Form_Lurcher::Connect_Menus() {
   connect(ui->menu_print, &QMenu::aboutToShow, this, &Form_Lurcher::menu_print_click);
   connect(ui->item_about, &QAction::triggered, this, &Form_Lurcher::item_about_Click);
   connect(ui->item_dog_names, &QAction::triggered, this, &Form_Lurcher::item_dog_names_Click);
-  connect(ui->item_printer_dialog, &QAction::triggered, this, &Form_Lurcher::item_printer_dialog_Click);
   connect(ui->item_Exit, &QAction::triggered, this, &Form_Lurcher::item_Exit_Click);
   connect(ui->item_associate, &QAction::triggered, this, &Form_Lurcher::item_associate_Click);
   connect(ui->item_DLL_available, &QAction::triggered, this, &Form_Lurcher::item_DLL_available_Click);
@@ -82,6 +80,8 @@ void Form_Lurcher::Connect_Menus() {
           [this] { event_registration_->item_open_event_file_Click(); });
   connect(ui->item_No_event_file, &QAction::triggered, this, [this] { heat_preview_->item_No_event_file_Click(); });
   connect(ui->Command_hide, &QPushButton::clicked, this, [this] { heat_preview_->Command_hide_Click(); });
+  Connect_Print_Menu();
+  Connect_Debug_Menu();
   // The Trap errors submenu is revealed only by Alt on the Form menu.
   Hide_Menu(ui->menu_trap_errors);
 }
@@ -129,7 +129,7 @@ void Form_Lurcher::item_dog_names_Click() {
     // Closing unloads the window: the next "Dog names" loads it afresh.
     competitors_window_.reset();
     competitors_host_ = std::make_unique<Heat_File_Competitors>(
-        *obj_QK3_Handler, [] { Stand_In::Handle_results(); }, [] { Stand_In::Display_Result_Array(); });
+        *obj_QK3_Handler, [this] { Handle_results(); }, [this] { Display_Result_Array(); });
     competitors_window_ = std::make_unique<Form_heat_competitors>(*competitors_host_, *event_registration_);
     competitors_window_->Form_Load();
     competitors_window_->show();

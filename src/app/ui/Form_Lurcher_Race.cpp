@@ -448,15 +448,3 @@ void Form_Lurcher::Ask_Abort() {
     ui->Label_heat_time->setText(QStringLiteral("Aborted"));
   });
 }
-
-void Form_Lurcher::Set_Buttons() {
-  Guarded(Location("Set_Buttons"), [&] {
-    const bool split = Option_selected_camera[2] && Option_selected_camera[2]->isChecked();
-    const bool have_file = obj_QK3_Handler && obj_QK3_Handler->File_open();
-    for (int box = 1; box <= 6; ++box) {
-      QPushButton *button = Command_BOX_set_time[static_cast<std::size_t>(box - 1)];
-      const bool timed = have_file && obj_QK3_Handler->Hound_Heat_time(box, split) > 0;
-      button->setStyleSheet(timed ? QStringLiteral("background-color: rgb(192, 255, 255);") : QString());
-    }
-  });
-}

@@ -1,12 +1,13 @@
 // What the review asks of the main window (Review_Host): the window's cameras, its heat
-// recording and close operation, the room on the screen, and the judging pieces that come
-// later (results window, result table, goal-time mode), for now through their stand-ins.
+// recording and close operation, the room on the screen, the results window with the result
+// table, and goal-time mode.
 
 #include "app/ui/Form_Lurcher.h"
 #include "ui_Form_Lurcher.h"
 
-#include "app/Stand_Ins.h"
+#include "judging/ui/Form_Hound_Results.h"
 #include "judging/ui/Frame_Review.h"
+#include "judging/ui/Set_Times_Commands.h"
 #include "support/Failure.h"
 
 #include <QPushButton>
@@ -32,14 +33,16 @@ bool Form_Lurcher::Heat_In_Progress() const { return Heat_Running || !Current_Fi
 
 void Form_Lurcher::Finish_Heat() { Command_finish_Click(); }
 
-// Stand-in until the results window: a window lent by a test is shown.
 void Form_Lurcher::Show_Results_Window() {
-  if (QWidget *results = Stand_In::Results_Window())
-    results->show();
+  Guarded(Location("Show_Results_Window"), [&] {
+    const bool shown = results_window_ && results_window_->isVisible();
+    Results_Window().show();
+    if (!shown)
+      activateWindow(); // the keyboard stays with the review
+    Handle_results();
+  });
 }
 
-void Form_Lurcher::Open_Goal() {
-  Stand_In::Open_Goal([this] { review_->Goto_Goal(); });
-}
+void Form_Lurcher::Open_Goal() { set_times_->Open_Goal(); }
 
-const Result_Array *Form_Lurcher::Result_Table() const { return Stand_In::Result_Table(); }
+const Result_Array *Form_Lurcher::Result_Table() const { return &results_.Table(); }

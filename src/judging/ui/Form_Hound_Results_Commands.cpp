@@ -13,10 +13,9 @@
 #include "support/Globals.h"
 #include "support/Non_dependant.h"
 #include "support/Operator.h"
-#include "support/Settings_Store.h"
 #include "support/Trace.h"
 #include "support/ui/Frm_progress.h"
-#include "support/ui/Keyboard_State.h"
+#include "support/ui/Module_PrinterDialog.h"
 #include "support/ui/Paint_box.h"
 #include "support/ui/Picture_Box.h"
 #include "support/ui/Printer_Wrapper.h"
@@ -40,16 +39,6 @@ constexpr std::int32_t print_step_ms = 300;
 QString Version_Text() {
   const App_Version_Info v = App_Version();
   return QStringLiteral("%1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision);
-}
-
-// The settings window's "Show printer dialog on Print commands".
-bool Printer_Dialog_Wanted() {
-  bool ok = false;
-  const int value = Read_INI(QStringLiteral("Settings"), QStringLiteral("show_printer_dialog"), Globals::Ini_File,
-                             QStringLiteral("0"))
-                        .trimmed()
-                        .toInt(&ok);
-  return ok && value != 0;
 }
 } // namespace
 
@@ -265,8 +254,9 @@ void Form_Hound_Results::item_print_Click() {
     return;
   printing_ = true;
   Guarded(where("item_print_Click"), [this] {
-    if (Alt_Down() || Printer_Dialog_Wanted())
-      host_.Select_Printer();
+    // Cancelling the printer dialog cancels the print.
+    if (Printer_Dialog_Wanted() && !host_.Select_Printer())
+      return;
     if (!Printer_Available()) {
       Msg_Box(QStringLiteral("No printer available!"));
       return;

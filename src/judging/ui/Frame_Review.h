@@ -55,6 +55,11 @@ public:
   // The goal ("Goal", 1) or split ("Split", 2) camera chosen: its line is drawn and edited.
   void Option_selected_camera_Click(std::int16_t index);
 
+  // "Display HD frame data": while on, every redraw writes the shown frame's record data
+  // onto the picture.
+  void Set_Display_HD_Data(bool on) { m_Display_HD_Data = on; }
+  bool Display_HD_Data() const { return m_Display_HD_Data; }
+
   // ---- jumps ----
   void Goto_Goal();
   void Goto_Time(std::int32_t Target_time);
@@ -114,6 +119,7 @@ private:
   void Show_Heat_Labels(const QString &filename);
   QSize Shown_Picture_Size() const;
   void Draw_Active_Lines();
+  void Draw_HD_Data();
   void Redraw_Current(bool with_handles);
   void Show_Position(std::int32_t position);
   void Prepare_Other_Field(std::int32_t position);
@@ -143,6 +149,7 @@ private:
   std::int32_t m_Heat_Elapsed_AR = 0;
   std::int16_t m_Hit_Handle = 0;
   bool m_Redraw_Busy = false;
+  bool m_Display_HD_Data = false;
   Nose_Marks marks_;
   // A marks file beside the heat that could not be taken: set aside before marks are saved.
   bool marks_unread_ = false;

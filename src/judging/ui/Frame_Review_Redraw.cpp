@@ -4,6 +4,7 @@
 
 #include "judging/ui/Frame_Review.h"
 
+#include "judging/HD_Frame_Data.h"
 #include "judging/Result_Table.h"
 #include "judging/Review_Host.h"
 #include "judging/ui/Review_Picture.h"
@@ -55,6 +56,7 @@ void Frame_Review::Slider_play_Scroll() {
     if (review_.Draw_Image(heat_, position, picture_)) {
       Draw_Active_Lines();
       Draw_Marks();
+      Draw_HD_Data();
       picture_.Refresh();
     }
     m_Heat_Elapsed_AR = review_.Heat_Elapsed_AR(heat_);
@@ -85,6 +87,13 @@ void Frame_Review::Draw_Active_Lines() {
   Draw_Goal_Line(line.pt_1.x, line.pt_1.y, line.pt_2.x, line.pt_2.y, false);
   const Goal_Line copy = Displaced_Goal_Line(line, lines_.m_Goal_Offset);
   Draw_Goal_Line(copy.pt_1.x, copy.pt_1.y, copy.pt_2.x, copy.pt_2.y, true);
+}
+
+void Frame_Review::Draw_HD_Data() {
+  if (!m_Display_HD_Data)
+    return;
+  if (QImage *pixels = picture_.Pixels())
+    Draw_HD_Frame_Data(*pixels, HD_Frame_Data_Lines(HD_Frame_Data_Of(heat_)));
 }
 
 void Frame_Review::Draw_Goal_Line(std::int32_t pt1x, std::int32_t pt1y, std::int32_t pt2x, std::int32_t pt2y,
@@ -124,6 +133,7 @@ void Frame_Review::Redraw_Current(bool with_handles) {
     return;
   Draw_Active_Lines();
   Draw_Marks();
+  Draw_HD_Data();
   if (with_handles)
     Draw_Goalline_Selection_Boxes();
   picture_.Refresh();

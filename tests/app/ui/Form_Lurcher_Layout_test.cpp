@@ -1,7 +1,7 @@
 // The panels of the main window follow the crop size; the results window minimises with it.
 
-#include "app/Stand_Ins.h"
 #include "app/ui/Form_Lurcher.h"
+#include "judging/ui/Form_Hound_Results.h"
 #include "ui_Form_Lurcher.h"
 
 #include "common/Scripted_Operator.h"
@@ -91,29 +91,39 @@ TEST_F(Layout_Test, WithNoFileUnderReviewNothingIsReadOnly) {
   EXPECT_TRUE(op_.Prompts().empty());
 }
 
+// "Show result form" creates the results window; "Hide" on its menu hides it.
 class Minimise_Test : public Layout_Test {
 protected:
-  void SetUp() override {
-    Layout_Test::SetUp();
-    Stand_In::Lend_Results_Window(&results_);
+  Form_Hound_Results &Results() {
+    form_.ui->item_show_result->trigger();
+    return form_.Results_Window();
   }
-  void TearDown() override { Stand_In::Lend_Results_Window(nullptr); }
-  QWidget results_;
 };
 
 TEST_F(Minimise_Test, TheResultsWindowMinimisesAndReturnsWithTheMainWindow) {
-  results_.show();
+  Form_Hound_Results &results = Results();
+  ASSERT_TRUE(results.isVisible());
   form_.showMinimized();
-  EXPECT_TRUE(results_.isMinimized());
+  EXPECT_TRUE(results.isMinimized());
   form_.showNormal();
-  EXPECT_FALSE(results_.isMinimized());
-  EXPECT_TRUE(results_.isVisible());
+  EXPECT_FALSE(results.isMinimized());
+  EXPECT_TRUE(results.isVisible());
 }
 
 TEST_F(Minimise_Test, AHiddenResultsWindowStaysHidden) {
+  Form_Hound_Results &results = Results();
+  results.item_hide_Click();
   form_.showMinimized();
   form_.showNormal();
-  EXPECT_FALSE(results_.isVisible());
-  EXPECT_FALSE(results_.isMinimized());
+  EXPECT_FALSE(results.isVisible());
+  EXPECT_FALSE(results.isMinimized());
+}
+
+TEST_F(Minimise_Test, ShowResultFormBringsAMinimisedResultsWindowBack) {
+  Form_Hound_Results &results = Results();
+  results.showMinimized();
+  form_.ui->item_show_result->trigger();
+  EXPECT_TRUE(results.isVisible());
+  EXPECT_FALSE(results.isMinimized());
 }
 } // namespace

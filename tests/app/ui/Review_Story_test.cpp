@@ -4,14 +4,23 @@
 // goal line is found from the pictures alone; the heat time the window shows for it must lie
 // between the dog's true heat time and that time plus one image period plus the chain's 2 ms,
 // never before. The track shows each moment 200 ms late, as the goal compensation says.
+// Then each dog gets its time from its box button on that image ("+ 1/100" for a dog behind
+// another in the same image, "Dead heat" where the track ran one); the results window lists
+// them in the order they crossed, the heat file keeps the times once the program is closed,
+// and lurcher-qk3 results gives the same table.
 
 #include "app/Simulated_Kit.h"
 #include "app/ui/Form_Lurcher.h"
 #include "app/ui/Race_Demo.h"
+#include "capture/Capture_Component.h"
 #include "capture/Module_HDMI_Support.h"
 #include "capture/Test_Track_Scene.h"
 #include "capture/Test_Track_Source.h"
+#include "capture/cls_Capture_HDMI.h"
 #include "capture/ui/Form_select_Video.h"
+#include "events/ui/Form_heat_competitors.h"
+#include "judging/Result_Handler.h"
+#include "judging/ui/Form_Hound_Results.h"
 #include "judging/ui/Frame_Review.h"
 #include "judging/ui/Review_Picture.h"
 #include "judging/ui/Set_Times_Panel.h"
@@ -30,13 +39,25 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFrame>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
 #include <QSlider>
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 struct Story_Case {
@@ -50,12 +71,65 @@ void PrintTo(const Story_Case &c, std::ostream *out) { *out << c.name; }
 constexpr std::int32_t crop_x = 576, crop_y = 720;
 constexpr std::int32_t image_period_ms = 20; // a frame at 50 fps, a field at 25 fps
 constexpr std::int32_t chain_delay = 2;
+// The track's races from this seed on have a dead heat for second place and dogs a few
+// milliseconds apart, often in one image.
+constexpr int track_seed = 634;
+const char *const dog_names[] = {"Swift Lad", "Blue Comet", "Misty Dawn", "Red Rocket", "Lucky Star", "Fast Eddie"};
 
 std::map<int, std::int32_t> Parse_Truth(const QString &truth) {
   std::map<int, std::int32_t> crossing;
   for (const QString &line : truth.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
     crossing[line.section(QLatin1Char(' '), 0, 0).toInt()] = line.section(QLatin1Char(' '), 1, 1).toInt();
   return crossing;
+}
+
+// The dogs crossing in image order; within an image, the order of the truth.
+std::vector<int> Crossing_Order(const std::map<int, int> &judged_at, const std::map<int, std::int32_t> &truth,
+                                std::int32_t start_tick) {
+  std::vector<int> order;
+  for (const auto &[box, position] : judged_at)
+    order.push_back(box);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    if (judged_at.at(a) != judged_at.at(b))
+      return judged_at.at(a) < judged_at.at(b);
+    return Ticks_Between(start_tick, truth.at(a)) < Ticks_Between(start_tick, truth.at(b));
+  });
+  return order;
+}
+
+// A row of the results window as it reads.
+struct Shown_Row {
+  QString rank, name, time, split;
+};
+std::vector<Shown_Row> Rows_Of(const Form_Hound_Results &results) {
+  std::vector<Shown_Row> rows;
+  for (std::size_t i = 0; i < Form_Hound_Results::rows; ++i)
+    rows.push_back({results.Label_rank[i]->text(), results.Label_name[i]->text(), results.Label_time[i]->text(),
+                    results.Label_Split[i]->text()});
+  return rows;
+}
+
+// With LURCHER_SCREENSHOT_DIR set (a run on a real display, such as xvfb-run), the window
+// as the screen shows it.
+void Save_Screenshot(QWidget &window, const QString &name) {
+  const QString folder = qEnvironmentVariable("LURCHER_SCREENSHOT_DIR");
+  if (folder.isEmpty())
+    return;
+  window.raise();
+  for (int i = 0; i < 20; ++i)
+    QApplication::processEvents();
+  const QPixmap shot = window.screen()->grabWindow(window.winId());
+  EXPECT_TRUE(shot.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+// lurcher-qk3 results --json on the heat file: one object per row.
+QJsonArray Tool_Results(const QString &heat_file) {
+  QProcess tool;
+  tool.start(QStringLiteral(LURCHER_QK3), {QStringLiteral("results"), QStringLiteral("--json"),
+                                           QStringLiteral("--box-delay"), QStringLiteral("0"), heat_file});
+  EXPECT_TRUE(tool.waitForFinished(60000));
+  EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  return QJsonDocument::fromJson(tool.readAllStandardOutput()).array();
 }
 
 double Luma(QRgb colour) { return 0.299 * qRed(colour) + 0.587 * qGreen(colour) + 0.114 * qBlue(colour); }
@@ -161,9 +235,10 @@ protected:
   Scripted_Operator &op_ = Scripted_Operator::Install();
 };
 
-TEST_P(Review_Story, EachDogIsGivenItsTrueTimeFromThePictureWithItsNoseOnTheLine) {
+TEST_P(Review_Story, EachDogIsJudgedFromThePictureWithItsNoseOnTheLine) {
   const Story_Case &c = GetParam();
-  Form_Lurcher form;
+  auto form_owner = std::make_unique<Form_Lurcher>();
+  Form_Lurcher &form = *form_owner;
   form.Simulate_Kit = true;
   form.Form_Load(QString());
   ASSERT_FALSE(form.Program_Ended());
@@ -172,6 +247,10 @@ TEST_P(Review_Story, EachDogIsGivenItsTrueTimeFromThePictureWithItsNoseOnTheLine
   auto *limit = form.Video_Source_Window()->findChild<QCheckBox *>(QStringLiteral("Check_limit_fps"));
   ASSERT_NE(limit, nullptr);
   limit->setChecked(false);
+  // A track whose next races have a dead heat and dogs close behind one another.
+  Capture_Component &track = form.obj_Capture_HDMI->Component();
+  ASSERT_TRUE(track.SelectSource(QStringLiteral("video:%1").arg(track.Source_Count())));
+  ASSERT_TRUE(track.SetValue(QStringLiteral("TrackSeed"), QString::number(track_seed)));
   Race_Demo demo(form);
   const Race_Demo_Result heat = demo.Run();
   ASSERT_TRUE(heat.ok) << heat.failure.toStdString();
@@ -186,6 +265,7 @@ TEST_P(Review_Story, EachDogIsGivenItsTrueTimeFromThePictureWithItsNoseOnTheLine
   ASSERT_EQ(file.Width(), crop_x);
   ASSERT_EQ(form.Review().Show_Fields(), c.interlaced);
   ASSERT_EQ(form.Review().Start_PC_mill(), heat.start_tick);
+  ASSERT_NE(form.Results_Window_Loaded(), nullptr) << "the results window comes with the heat";
 
   // From the first image: where the track's goal line is. The operator puts his line on it.
   QSlider &slider = *form.ui->Frame_settimes->Slider_play;
@@ -242,8 +322,102 @@ TEST_P(Review_Story, EachDogIsGivenItsTrueTimeFromThePictureWithItsNoseOnTheLine
                 << " ms of frames lost just before its image\n";
     }
   }
+
+  // The dogs' names, typed into "Dog names" as the operator does.
+  form.ui->item_dog_names->trigger();
+  ASSERT_NE(form.Competitors_Window(), nullptr);
+  for (int box = 1; box <= 6; ++box)
+    form.Competitors_Window()->Text_dog_name(box).setText(QString::fromLatin1(dog_names[box - 1]));
+  form.Competitors_Window()->close();
+
+  // Each dog's box button on its image, in the order they cross. Which of two noses in one
+  // image leads, and whether it is a dead heat, is the judge's call: the track's truth.
+  const std::vector<int> order = Crossing_Order(judged_at, truth, heat.start_tick);
+  std::map<int, std::int32_t> given; // box -> the time its button gave
+  std::map<int, bool> hundredth;     // box -> given with "+ 1/100"
+  std::map<int, bool> dead_heat;     // box -> given with "Dead heat"
+  int same_image = 0, dead_heats = 0;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const int box = order[k];
+    slider.setValue(judged_at[box]);
+    ASSERT_EQ(form.Review().Heat_Elapsed_AR(), judged[box]);
+    hundredth[box] = false;
+    dead_heat[box] = false;
+    if (k > 0 && judged_at[order[k - 1]] == judged_at[box]) {
+      const int before = order[k - 1];
+      if (truth.at(before) == truth.at(box)) {
+        form.ui->Frame_settimes->Cmd_DeadHeat->click();
+        dead_heat[box] = true;
+        hundredth[box] = hundredth[before]; // the same time as the dog it dead-heats with
+        ++dead_heats;
+      } else {
+        hundredth[box] = true;
+        ++same_image;
+      }
+      if (hundredth[box])
+        form.ui->Frame_settimes->Cmd_add_hundredth->click();
+    }
+    given[box] = judged[box] + (hundredth[box] ? 10 : 0);
+    form.ui->Frame_settimes->Command_BOX_set_time[static_cast<std::size_t>(box - 1)]->click();
+    EXPECT_EQ(file.Hound_Heat_time(box, false), given[box]) << "box " << box;
+  }
+  std::cout << c.name << ": " << same_image << " dog(s) a hundredth behind in the same image, " << dead_heats
+            << " dead heat(s)\n";
+  for (const auto &[box, cross_tick] : truth) {
+    const std::int32_t true_ms = Ticks_Between(heat.start_tick, cross_tick);
+    EXPECT_GE(given[box], true_ms) << "box " << box;
+    EXPECT_LE(given[box], true_ms + period_before[box] + chain_delay + 10) << "box " << box;
+  }
+
+  // The results window: the six dogs in the order they crossed, dead heats sharing a place.
+  Form_Hound_Results &results = *form.Results_Window_Loaded();
+  ASSERT_TRUE(results.isVisible());
+  const std::vector<Shown_Row> shown = Rows_Of(results);
+  const Result_Array table = form.Results().Table(); // kept past the program's end
+  for (int row = 1; row <= 6; ++row) {
+    const int box = table(row).Box;
+    const Shown_Row &r = shown[static_cast<std::size_t>(row - 1)];
+    EXPECT_EQ(r.name, QString::fromLatin1(dog_names[box - 1])) << "row " << row;
+    EXPECT_EQ(r.time, Display_Mill_Time(given[box], true)) << "row " << row;
+    if (row > 1) {
+      const int above = table(row - 1).Box;
+      EXPECT_GE(Ticks_Between(truth.at(above), truth.at(box)), 0) << "row " << row << " crossed after the row above";
+      EXPECT_EQ(r.rank, dead_heat[box] ? shown[static_cast<std::size_t>(row - 2)].rank : QString::number(row));
+      EXPECT_EQ(results.Shape_dead_circle[static_cast<std::size_t>(row - 1)]->isVisible(), dead_heat[box]);
+    } else {
+      EXPECT_EQ(r.rank, QStringLiteral("1"));
+    }
+  }
+  Save_Screenshot(results, QStringLiteral("results_") + QString::fromLatin1(c.name));
+  Save_Screenshot(form, QStringLiteral("judging_") + QString::fromLatin1(c.name));
+
+  // The program closed, the heat file opened again: the same times in its header, and the
+  // same table from the command line.
   EXPECT_TRUE(op_.Prompts().empty());
-  form.ui->item_close_file->trigger();
+  form.close();
+  ASSERT_TRUE(form.Program_Ended());
+  form_owner.reset();
+  cls_VideoFile_handler again;
+  again.Set_Open_For_Reading_Only(true);
+  ASSERT_TRUE(again.Open_File(heat.heat_file));
+  for (const auto &[box, time] : given) {
+    EXPECT_EQ(again.Hound_Heat_time(box, false), time) << "box " << box;
+    EXPECT_EQ(again.Hound_heat_frame(box), judged_at[box]) << "box " << box;
+    EXPECT_EQ(again.Hound_dead_heat(box), dead_heat[box]) << "box " << box;
+  }
+  again.Close_File();
+  const QJsonArray tool_rows = Tool_Results(heat.heat_file);
+  ASSERT_EQ(tool_rows.size(), 6);
+  for (int row = 1; row <= 6; ++row) {
+    const QJsonObject t = tool_rows[row - 1].toObject();
+    const Shown_Row &r = shown[static_cast<std::size_t>(row - 1)];
+    EXPECT_EQ(t.value(QStringLiteral("rank")).toString(), r.rank) << "row " << row;
+    EXPECT_EQ(t.value(QStringLiteral("box")).toInt(), table(row).Box) << "row " << row;
+    EXPECT_EQ(t.value(QStringLiteral("dog")).toString(), r.name) << "row " << row;
+    EXPECT_EQ(t.value(QStringLiteral("time")).toString(), r.time) << "row " << row;
+    EXPECT_EQ(t.value(QStringLiteral("split")).toString(), r.split) << "row " << row;
+    EXPECT_EQ(t.value(QStringLiteral("time_ms")).toInt(), given[table(row).Box]) << "row " << row;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Review_Story,

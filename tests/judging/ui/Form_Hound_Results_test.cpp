@@ -55,11 +55,15 @@ public:
   void Focus_Slider() override { calls << QStringLiteral("Focus_Slider"); }
   void Clear_all_Results() override { calls << QStringLiteral("Clear_all_Results"); }
   void Set_Print_Dog_Name(const QString &name) override { calls << QStringLiteral("Print_Dog_Name ") + name; }
-  void Select_Printer() override { calls << QStringLiteral("Select_Printer"); }
+  bool Select_Printer() override {
+    calls << QStringLiteral("Select_Printer");
+    return printer_chosen;
+  }
 
   cls_VideoFile_handler heat;
   Result_Handler results;
   QStringList calls;
+  bool printer_chosen = true;
 };
 
 void Send_Mouse(QWidget &widget, QEvent::Type type, Qt::MouseButton button) {
@@ -527,6 +531,19 @@ TEST_F(Results_Window, ThePrinterDialogComesFirstWhenTheSettingsAskForIt) {
   Child<QAction>(form, "item_print")->trigger();
   EXPECT_EQ(host_.calls, QStringList{QStringLiteral("Select_Printer")});
   EXPECT_EQ(op_->Message_Texts(), QStringList{QStringLiteral("No printer available!")});
+  Set_Current_Printer(nullptr);
+}
+
+TEST_F(Results_Window, CancellingThePrinterDialogCancelsThePrint) {
+  Form_Hound_Results &form = Shown();
+  Write_INI(QStringLiteral("Settings"), QStringLiteral("show_printer_dialog"), QStringLiteral("1"), Globals::Ini_File);
+  Set_Current_Printer(Printer_Wrapper::To_Pdf(app_.File(QStringLiteral("results.pdf"))));
+  host_.printer_chosen = false;
+  Child<QAction>(form, "item_print")->trigger();
+  EXPECT_EQ(host_.calls, QStringList{QStringLiteral("Select_Printer")});
+  EXPECT_EQ(Current_Printer().Documents_Ended(), 0);
+  EXPECT_TRUE(Current_Printer().Items().empty());
+  EXPECT_TRUE(op_->Prompts().empty());
   Set_Current_Printer(nullptr);
 }
 
