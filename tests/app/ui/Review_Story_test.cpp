@@ -473,6 +473,14 @@ TEST_P(Review_Story, EachDogIsJudgedFromThePictureWithItsNoseOnTheLine) {
     }
   }
   given = marked; // the times the heat keeps
+  // The first image on the line of a dog that crossed in one image with another.
+  for (std::size_t k = 1; k < order.size(); ++k) {
+    if (judged_at[order[k - 1]] == judged_at[order[k]]) {
+      slider.setValue(judged_at[order[k]]);
+      Save_Screenshot(form, QStringLiteral("nose_marks_") + QString::fromLatin1(c.name));
+      break;
+    }
+  }
 
   // The results window: the six dogs in the order they crossed, dead heats sharing a place.
   Form_Hound_Results &results = *form.Results_Window_Loaded();
