@@ -29,7 +29,22 @@ bool Kit_Controller::Input_On(int index) const { return kit_ && kit_->Input_Stat
 
 void Kit_Controller::Set_LED_Pressed(bool pressed) { led_pressed_ = pressed; }
 
-bool Kit_Controller::Lamp_Wanted() const { return led_pressed_ || Input_On(Remote_Contact); }
+bool Kit_Controller::Lamp_Wanted() const {
+  if (lamp_driven_)
+    return driven_on_;
+  return led_pressed_ || Input_On(Remote_Contact);
+}
+
+void Kit_Controller::Drive_Lamp(bool on) {
+  lamp_driven_ = true;
+  driven_on_ = on;
+  Set_Lamp(on);
+}
+
+void Kit_Controller::Release_Lamp() {
+  lamp_driven_ = false;
+  Set_Lamp(Lamp_Wanted());
+}
 
 void Kit_Controller::Set_Lamp(bool on) {
   if (kit_)
@@ -105,11 +120,14 @@ bool Kit_Controller::Capture_Switch_On() const {
 }
 
 void Kit_Controller::Update_LED() {
-  Guarded(Location("Update_LED"), [&] { Set_Lamp(Input_On(Remote_Contact)); });
+  Guarded(Location("Update_LED"), [&] { Set_Lamp(lamp_driven_ ? driven_on_ : Input_On(Remote_Contact)); });
 }
 
 void Kit_Controller::item_Blink_LED_Click(std::int32_t on_ms) {
   Guarded(Location("item_Blink_LED_Click"), [&] {
+    // The measurement's switching is the lamp's while it runs.
+    if (lamp_driven_)
+      return;
     Set_Lamp(true);
     Do_Sleep(on_ms, false);
     Set_Lamp(false);

@@ -39,8 +39,14 @@ public:
 
   bool LED_Pressed() const { return led_pressed_; }
   void Set_LED_Pressed(bool pressed);
-  // What output 0 shows: the held LED or the closed remote contact.
+  // What output 0 shows: the held LED or the closed remote contact, unless the camera delay
+  // measurement drives it.
   bool Lamp_Wanted() const;
+  // The camera delay measurement takes output 0 over and switches it; released, it follows
+  // the LED and the remote contact again.
+  void Drive_Lamp(bool on);
+  void Release_Lamp();
+  bool Lamp_Driven() const { return lamp_driven_; }
   // Sets output 0 (no-op without a kit).
   void Set_Lamp(bool on);
 
@@ -60,4 +66,6 @@ private:
   Kit_Race_Control &race_;
   bool attached_ = false;
   bool led_pressed_ = false;
+  bool lamp_driven_ = false;
+  bool driven_on_ = false;
 };

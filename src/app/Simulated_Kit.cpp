@@ -40,10 +40,12 @@ void Simulated_Kit::Set_Input(int index, bool on) {
 }
 
 void Simulated_Kit::Set_Output_State(int index, bool on) {
+  const std::int32_t tick = Tick();
   if (index != 0 || !attached_ || output_0_ == on)
     return;
   output_0_ = on;
   emit Output_Changed(on);
+  emit Output_Switched(tick, on);
 }
 
 QString Simulated_Kit::Library_Version() const { return QStringLiteral("Lurcher simulated interface kit"); }

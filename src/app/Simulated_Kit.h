@@ -37,6 +37,8 @@ public:
 
 signals:
   void Output_Changed(bool on);
+  // The same change with the tick it happened at: the lamp the test track shows.
+  void Output_Switched(std::int32_t tick, bool on);
   void Inputs_Changed();
 
 private:

@@ -96,7 +96,8 @@ public:
   virtual QString GetValue(const QString &name) = 0;
   // "SetFormat" (format number), "CaptureFps" ("25" caps at 25 frames per second, "0" lifts
   // the cap), "GetIntervals" ("0": refresh Max/MinInterval), "TrackSeed" (test track: the seed
-  // of the race generator). Returns false and sets LastError when refused.
+  // of the race generator), "TrackLamp" (test track: "1 tick" or "0 tick", its lamp switched
+  // at that tick). Returns false and sets LastError when refused.
   virtual bool SetValue(const QString &name, const QString &value) = 0;
 
   // The typed records behind "getAMTnn", "GetProp" and "VIDEOINFOHEADER".

@@ -3,6 +3,8 @@
 #include "capture/Capture_Values.h"
 #include "support/Trace.h"
 
+#include <QStringList>
+
 Test_Track_Component::~Test_Track_Component() {
   Stop();
   delivery_.Set_Sink(nullptr);
@@ -69,6 +71,17 @@ bool Test_Track_Component::SetValue(const QString &name, const QString &value) {
     if (!ok)
       return Refuse(QStringLiteral("TrackSeed %1 is not a number").arg(value));
     track_.Set_Seed(seed);
+    return true;
+  }
+  if (key == QLatin1String("tracklamp")) {
+    // "1 tick" or "0 tick": the simulated kit's output 0 and the tick it switched at.
+    const QStringList parts = value.simplified().split(QLatin1Char(' '));
+    bool state_ok = false, tick_ok = false;
+    const int state = parts.value(0).toInt(&state_ok);
+    const std::int32_t tick = parts.value(1).toInt(&tick_ok);
+    if (parts.size() != 2 || !state_ok || !tick_ok || (state != 0 && state != 1))
+      return Refuse(QStringLiteral("TrackLamp %1 is not a lamp state and tick").arg(value));
+    track_.Switch_Lamp(tick, state == 1);
     return true;
   }
   return Refuse(QStringLiteral("Unknown value %1").arg(name));

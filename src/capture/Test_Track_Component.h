@@ -1,7 +1,8 @@
 #pragma once
 // The built-in test track as a capture component of its own: one source, "video:1", that
 // needs no hardware (Test_Track_Source renders it). Besides the common values it answers
-// "TrackTruth" (the latest race, "box tick" per dog) and takes "TrackSeed".
+// "TrackTruth" (the latest race, "box tick" per dog) and takes "TrackSeed" and "TrackLamp"
+// ("1 tick" or "0 tick": the lamp in the scene switched at that tick).
 
 #include "capture/Delivering_Capture_Component.h"
 #include "capture/Test_Track_Source.h"

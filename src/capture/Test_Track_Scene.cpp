@@ -33,6 +33,9 @@ Test_Track_Scene::Test_Track_Scene(std::int32_t width, std::int32_t height)
     lanes_[i].top = track_top + (track_bottom - track_top) * n / 6;
     lanes_[i].height = (track_bottom - track_top) / 6;
   }
+  // Just above the track, right of the goal post: inside every crop the window offers.
+  const std::int32_t lamp_size = std::max(20, height / 40);
+  lamp_ = QRect(goal_ + std::max(8, width / 60), track_top - 4 - lamp_size, lamp_size, lamp_size);
   background_.assign(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_), 0);
   Draw_Background();
 }
@@ -138,9 +141,16 @@ void Test_Track_Scene::Draw_Dog(std::uint8_t *target, const Test_Track_Dog &dog,
   part(back + leg_width, back, body_bottom, leg_bottom);
 }
 
-void Test_Track_Scene::Render(std::uint8_t *target, const Test_Track_Race &race, std::int64_t time_ms,
-                              bool interlaced) const {
+void Test_Track_Scene::Render(std::uint8_t *target, const Test_Track_Race &race, std::int64_t time_ms, bool interlaced,
+                              Test_Track_Lamp lamp) const {
   std::memcpy(target, background_.data(), background_.size());
+  const auto lamp_colour = [](bool on) { return on ? lamp_on_colour : lamp_off_colour; };
+  if (interlaced) {
+    Fill(target, lamp_.left(), lamp_.right() + 1, lamp_.top(), lamp_.bottom() + 1, lamp_colour(lamp.first), 0);
+    Fill(target, lamp_.left(), lamp_.right() + 1, lamp_.top(), lamp_.bottom() + 1, lamp_colour(lamp.second), 1);
+  } else {
+    Fill(target, lamp_.left(), lamp_.right() + 1, lamp_.top(), lamp_.bottom() + 1, lamp_colour(lamp.first), -1);
+  }
   for (const Test_Track_Dog &dog : race.dogs) {
     if (dog.box < 1 || dog.box > 6)
       continue;

@@ -12,11 +12,21 @@
 // Interlaced frames hold two fields: field 1 is the top line of the picture as shown and
 // every second line after it (display rows 0, 2, 4, ...), taken at the frame's stamp;
 // field 2 (rows 1, 3, 5, ...) is taken 20 ms later.
+//
+// A signal lamp stands in the stand beside the goal post, where no dog runs: the simulated
+// kit's output 0 lights it, so the camera delay can be measured on the track.
 
 #include "capture/Test_Track_Race.h"
 
+#include <QRect>
 #include <cstdint>
 #include <vector>
+
+// Whether the lamp is lit in the first field (or the frame) and in the second.
+struct Test_Track_Lamp {
+  bool first = false;
+  bool second = false;
+};
 
 class Test_Track_Scene {
 public:
@@ -35,9 +45,15 @@ public:
   // The dog's colour at a column of its nose (stripes alternate), 0xRRGGBB.
   static std::uint32_t Box_Colour(int box, bool stripe);
 
+  // The lamp, in picture pixels from the top-left, and its colours.
+  QRect Lamp_Rect() const { return lamp_; }
+  static constexpr std::uint32_t lamp_on_colour = 0xFFF4B0;
+  static constexpr std::uint32_t lamp_off_colour = 0x303030;
+
   // Renders the scene at time_ms (progressive), or field 1 at time_ms and field 2 at
   // time_ms + 20 (interlaced), into target (Image_Size bytes).
-  void Render(std::uint8_t *target, const Test_Track_Race &race, std::int64_t time_ms, bool interlaced) const;
+  void Render(std::uint8_t *target, const Test_Track_Race &race, std::int64_t time_ms, bool interlaced,
+              Test_Track_Lamp lamp = {}) const;
 
 private:
   struct Lane {
@@ -54,6 +70,7 @@ private:
   std::int32_t height_;
   std::int32_t stride_;
   std::int32_t goal_;
+  QRect lamp_;
   std::array<Lane, 6> lanes_{};
   std::vector<std::uint8_t> background_;
 };

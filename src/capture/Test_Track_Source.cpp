@@ -14,6 +14,13 @@
 namespace {
 
 constexpr std::int64_t max_late_frames = 8;
+// The second field of an interlaced frame is taken this long after the first.
+constexpr std::int64_t field_gap_ms = 20;
+// A grabber hands a frame over a moment after it is complete. It also lets a lamp switched at
+// the very tick of a frame reach the scene before that frame is drawn.
+constexpr std::int64_t handover_ms = 4;
+// Lamp changes kept: far more than a scene's delay can reach back to.
+constexpr std::size_t lamp_changes_kept = 256;
 
 Capture_Format Track_Format(std::int32_t width, std::int32_t height, int fps, bool interlaced) {
   Capture_Format format;
@@ -98,6 +105,23 @@ QString Test_Track_Source::Truth_Text() const {
   return Plan_Test_Track_Race(seed, number, start + number * Test_Track_Race::period_ms).Truth_Text();
 }
 
+void Test_Track_Source::Switch_Lamp(std::int32_t tick, bool on) {
+  std::lock_guard lock(mutex_);
+  lamp_changes_.emplace_back(tick, on);
+  if (lamp_changes_.size() > lamp_changes_kept)
+    lamp_changes_.pop_front();
+}
+
+bool Test_Track_Source::Lamp_At(std::int64_t monotonic_ms) const {
+  const std::int32_t tick = Tick_From_Monotonic_Ms(static_cast<std::uint64_t>(monotonic_ms));
+  std::lock_guard lock(mutex_);
+  // The latest change at or before the moment, on the wrapping tick.
+  for (auto change = lamp_changes_.rbegin(); change != lamp_changes_.rend(); ++change)
+    if (Ticks_Between(change->first, tick) >= 0)
+      return change->second;
+  return false;
+}
+
 bool Test_Track_Source::Wait_Until(std::int64_t monotonic_ms) {
   std::unique_lock lock(mutex_);
   wake_.wait_until(lock, Steady_At(monotonic_ms), [&] { return stop_ || Monotonic_Now_Ms() >= monotonic_ms; });
@@ -134,7 +158,7 @@ void Test_Track_Source::Run_Loop(Capture_Format format, std::int64_t start_ms) {
   std::int64_t lost = 0;
   while (true) {
     const std::int64_t stamp_ms = start_ms + frame * frame_ms;
-    if (!Wait_Until(stamp_ms + ready_after_ms))
+    if (!Wait_Until(stamp_ms + ready_after_ms + handover_ms))
       return;
     // Like a device's buffer ring, a short stall is caught up with frames on their exact
     // grid stamps; only a long one loses frames.
@@ -148,7 +172,8 @@ void Test_Track_Source::Run_Loop(Capture_Format format, std::int64_t start_ms) {
       std::vector<std::uint8_t> pixels = delivery_.Acquire_Buffer(scene.Image_Size());
       // What the sensor saw: the scene as it was the pipe's delay before the stamp.
       const std::int64_t scene_ms = stamp_ms - delay_ms;
-      scene.Render(pixels.data(), Race_For(scene_ms, start_ms), scene_ms, format.interlaced);
+      const Test_Track_Lamp lamp{Lamp_At(scene_ms), Lamp_At(scene_ms + field_gap_ms)};
+      scene.Render(pixels.data(), Race_For(scene_ms, start_ms), scene_ms, format.interlaced, lamp);
       Captured_Frame captured;
       captured.width = format.width;
       captured.height = format.height;

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -43,6 +44,12 @@ public:
   // The latest race that has begun, one line per dog ("box tick"); empty before the first.
   QString Truth_Text() const;
 
+  // The lamp in the scene switched at tick (the simulated kit's output 0). Changes may come
+  // from any thread; each image shows the lamp as it was at that image's own time.
+  void Switch_Lamp(std::int32_t tick, bool on);
+  // Whether the lamp was lit at a moment (CLOCK_MONOTONIC milliseconds).
+  bool Lamp_At(std::int64_t monotonic_ms) const;
+
 private:
   void Run_Loop(Capture_Format format, std::int64_t start_ms);
   bool Wait_Until(std::int64_t monotonic_ms);
@@ -58,6 +65,8 @@ private:
   Capture_Rate_Cap rate_cap_;
   Test_Track_Race current_race_;
   bool have_race_ = false;
+  // The lamp's latest changes, oldest first; off before the first.
+  std::deque<std::pair<std::int32_t, bool>> lamp_changes_;
 };
 
 // CLOCK_MONOTONIC milliseconds now.

@@ -31,6 +31,9 @@ public:
   // outside and for a damaged record, 6 when the time does not fit 32 bits.
   std::int32_t Heat_Time_At(std::int32_t position) const;
   const Heat_Timing &Timing() const { return timing_; }
+  // The first frame's capture tick; 0 without one. With the start it tells one recording from
+  // another of the same name.
+  std::int32_t First_Frame_Tick() const { return ticks_.empty() ? 0 : ticks_.front().value_or(0); }
 
   // Goto_Time: the first position from the start whose heat time is at least target_ms; the
   // last position when none is. 0 when there are no images. An image whose time does not fit

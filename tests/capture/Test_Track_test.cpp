@@ -312,3 +312,108 @@ INSTANTIATE_TEST_SUITE_P(Formats, Track_Fields,
                                          Field_Case{2, 720, 576, 40, true}, Field_Case{3, 1280, 720, 20, false}));
 
 } // namespace
+
+namespace {
+
+TEST(Test_Track_Scene, TheLampStandsInEveryCropAboveTheLanesAndLightsEachFieldOnItsOwn) {
+  struct Crop_Case {
+    int width, height, crop_x, crop_y;
+  };
+  for (const Crop_Case c : {Crop_Case{1920, 1080, 400, 880}, Crop_Case{1280, 720, 576, 720},
+                            Crop_Case{720, 576, 576, 720}, Crop_Case{1920, 1080, 576, 720}}) {
+    const Test_Track_Scene scene(c.width, c.height);
+    const QRect lamp = scene.Lamp_Rect();
+    const QRect crop((c.width - c.crop_x) / 2, (c.height - c.crop_y) / 2, c.crop_x, c.crop_y);
+    EXPECT_TRUE(crop.contains(lamp)) << c.width << " crop " << c.crop_x;
+    EXPECT_GE(lamp.width(), 2 * 8) << "whole blocks of the measurement";
+
+    std::vector<std::uint8_t> frame(scene.Image_Size());
+    const Test_Track_Race race = Plan_Test_Track_Race(1, 0, 0);
+    // No dog ever runs over it.
+    for (std::int64_t t = race.dogs[0].cross_ms - 3000; t < race.dogs[0].cross_ms + 3000; t += 60) {
+      scene.Render(frame.data(), race, t, false);
+      for (int y = lamp.top(); y <= lamp.bottom(); y += 3)
+        for (int x = lamp.left(); x <= lamp.right(); x += 3)
+          ASSERT_EQ(Pixel_At(frame.data(), scene, x, y), Test_Track_Scene::lamp_off_colour) << x << "," << y;
+    }
+    scene.Render(frame.data(), race, 1000, true, {true, false});
+    for (int y = lamp.top(); y <= lamp.bottom(); ++y)
+      EXPECT_EQ(Pixel_At(frame.data(), scene, lamp.center().x(), y),
+                y % 2 == 0 ? Test_Track_Scene::lamp_on_colour : Test_Track_Scene::lamp_off_colour)
+          << y;
+    scene.Render(frame.data(), race, 1000, false, {true, false});
+    EXPECT_EQ(Pixel_At(frame.data(), scene, lamp.left(), lamp.top() + 1), Test_Track_Scene::lamp_on_colour);
+    EXPECT_EQ(Pixel_At(frame.data(), scene, lamp.right() + 1, lamp.top()),
+              Pixel_At(frame.data(), scene, lamp.right() + 2, lamp.top()))
+        << "nothing drawn beside it";
+  }
+}
+
+TEST(Test_Track_Lamp, TheLampIsAsItWasLastSwitchedAnywhereInTheTicksCycle) {
+  Frame_Delivery delivery;
+  Test_Track_Source track(delivery);
+  const std::uint64_t wrap = std::uint64_t{1} << 32;
+  EXPECT_FALSE(track.Lamp_At(static_cast<std::int64_t>(wrap))) << "off before any switch";
+  track.Switch_Lamp(Tick_From_Monotonic_Ms(wrap - 10), true);
+  track.Switch_Lamp(Tick_From_Monotonic_Ms(wrap + 15), false);
+  track.Switch_Lamp(Tick_From_Monotonic_Ms(wrap + 40), true);
+  const struct {
+    std::int64_t offset;
+    bool lit;
+  } cases[] = {{-11, false}, {-10, true}, {0, true}, {14, true}, {15, false}, {39, false}, {40, true}, {5000, true}};
+  for (const auto &c : cases)
+    EXPECT_EQ(track.Lamp_At(static_cast<std::int64_t>(wrap) + c.offset), c.lit) << c.offset;
+}
+
+TEST(Test_Track_Lamp, TrackLampTakesAStateAndATick) {
+  Test_Track_Component component;
+  ASSERT_TRUE(component.SelectSource(QStringLiteral("video:1")));
+  EXPECT_TRUE(component.SetValue(QStringLiteral("TrackLamp"), QStringLiteral("1 -123456")));
+  EXPECT_TRUE(component.SetValue(QStringLiteral("tracklamp"), QStringLiteral(" 0  42 ")));
+  for (const char *bad : {"", "1", "2 5", "on 5", "1 5 6", "1 99999999999"}) {
+    EXPECT_FALSE(component.SetValue(QStringLiteral("TrackLamp"), QString::fromLatin1(bad))) << bad;
+    EXPECT_EQ(component.LastError(),
+              QStringLiteral("TrackLamp %1 is not a lamp state and tick").arg(QString::fromLatin1(bad)));
+  }
+}
+
+} // namespace
+
+TEST_F(Running_Track, TheLampShowsAtEachFieldsOwnTimeThePipesDelayLate) {
+  ASSERT_TRUE(component.SetValue(QStringLiteral("SetFormat"), QStringLiteral("2")));
+  const Test_Track_Scene scene(720, 576);
+  const QRect lamp = scene.Lamp_Rect();
+  struct Seen {
+    std::int32_t tick;
+    std::array<bool, 2> lit;
+  };
+  std::vector<Seen> seen;
+  sink.inside = [&](const Captured_Frame &f) {
+    Seen s{f.capture_tick, {}};
+    for (int field = 0; field < 2; ++field) {
+      const int row = lamp.top() % 2 == field ? lamp.top() : lamp.top() + 1;
+      s.lit[static_cast<std::size_t>(field)] =
+          Pixel_At(f.data, scene, lamp.center().x(), row) == Test_Track_Scene::lamp_on_colour;
+    }
+    seen.push_back(s);
+  };
+  const auto delay = static_cast<std::int32_t>(Test_Track_Delay_Ms());
+  ASSERT_TRUE(component.Run());
+  ASSERT_TRUE(Pump_Until([&] { return !seen.empty(); }, 2000));
+  const std::int32_t on_tick = Tick() + 37;
+  const std::int32_t off_tick = on_tick + 143;
+  ASSERT_TRUE(component.SetValue(QStringLiteral("TrackLamp"), QStringLiteral("1 %1").arg(on_tick)));
+  ASSERT_TRUE(component.SetValue(QStringLiteral("TrackLamp"), QStringLiteral("0 %1").arg(off_tick)));
+  ASSERT_TRUE(Pump_Until([&] { return Ticks_Between(off_tick + delay + 60, seen.back().tick) > 0; }, 4000));
+  component.Stop();
+  int lit = 0;
+  for (const Seen &s : seen) {
+    for (int field = 0; field < 2; ++field) {
+      const std::int32_t shown = s.tick + 20 * field - delay;
+      const bool expected = Ticks_Between(on_tick, shown) >= 0 && Ticks_Between(off_tick, shown) < 0;
+      EXPECT_EQ(s.lit[static_cast<std::size_t>(field)], expected) << "field " << field + 1 << " of " << s.tick;
+      lit += expected;
+    }
+  }
+  EXPECT_GE(lit, 6);
+}

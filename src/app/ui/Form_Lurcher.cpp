@@ -5,6 +5,7 @@
 #include "app/Kit_Controller.h"
 #include "app/Single_Instance.h"
 #include "app/ui/Control_Box.h"
+#include "app/ui/Form_Lurcher_settings.h"
 #include "app/ui/Form_simulated_kit.h"
 #include "app/ui/Form_timer.h"
 #include "app/ui/Keyboard_Hook.h"
@@ -71,6 +72,8 @@ Form_Lurcher::Form_Lurcher(QWidget *parent) : QMainWindow(parent), ui(std::make_
 Form_Lurcher::~Form_Lurcher() {
   hook_.reset();
   delete results_window_.data(); // it calls on this window as its host
+  // A measurement running in it gives the lamp back to the kit, which must still be there.
+  delete settings_window_.data();
   delete clock_window_.data();
   delete debug_window_.data();
 }

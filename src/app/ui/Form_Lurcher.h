@@ -4,6 +4,7 @@
 // its controls, start-up and shutdown, keyboard and activation; the menus and the panel
 // arrangement live in Form_Lurcher_Menus.cpp and Form_Lurcher_Layout.cpp.
 
+#include "app/Camera_Delay_Host.h"
 #include "app/Kit_Debounce.h"
 #include "app/Kit_Race_Control.h"
 #include "judging/Result_Handler.h"
@@ -57,7 +58,8 @@ class Form_Lurcher : public QMainWindow,
                      public Kit_Race_Control,
                      public Review_Host,
                      public Set_Times_Host,
-                     public Results_Host {
+                     public Results_Host,
+                     public Camera_Delay_Host {
   Q_OBJECT
 
 public:
@@ -267,6 +269,16 @@ public:
   Form_simulated_kit *Simulated_Kit_Window() const { return simulated_kit_window_.get(); }
   // Frames captured and not yet written to a heat file.
   std::int32_t Frames_Pending() const;
+
+  // The camera delay measurement of the settings window (Form_Lurcher_Delay.cpp).
+  bool Lamp_Kit_Attached() const override;
+  void Drive_Lamp(bool on) override;
+  void Release_Lamp() override;
+  cls_Capture_HDMI *Running_Camera() override;
+  bool Split_Camera_Chosen() const override;
+  bool Race_Busy() const override;
+  // The simulated kit's lamp switched: the test track shows it in its scene.
+  void Show_Lamp_On_Track(std::int32_t tick, bool on);
 
 protected:
   bool event(QEvent *event) override;

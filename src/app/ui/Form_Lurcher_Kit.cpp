@@ -57,6 +57,7 @@ void Form_Lurcher::Open_Phidget() {
     if (Simulate_Kit) {
       auto simulated = std::make_unique<Simulated_Kit>();
       simulated_kit_window_ = std::make_unique<Form_simulated_kit>(*simulated);
+      connect(simulated.get(), &Simulated_Kit::Output_Switched, this, &Form_Lurcher::Show_Lamp_On_Track);
       obj_Phidget = std::move(simulated);
       wait_ms = 0; // it attaches as soon as it is opened
     } else {
@@ -99,7 +100,9 @@ void Form_Lurcher::item_show_settings_Click() {
 
 Form_Lurcher_settings &Form_Lurcher::Settings_Window() {
   // "Hide" unloads the window; the next use loads it again from the settings file.
-  if (!settings_window_)
+  if (!settings_window_) {
     settings_window_ = new Form_Lurcher_settings(this);
+    settings_window_->Set_Camera_Delay_Host(this);
+  }
   return *settings_window_;
 }

@@ -2,12 +2,14 @@
 
 #include "app/Compensations.h"
 #include "app/Module_Lurcher.h"
+#include "app/ui/Camera_Delay_Panel.h"
 #include "support/Failure.h"
 #include "support/Globals.h"
 #include "support/Operator.h"
 #include "support/Settings_Store.h"
 #include "ui_Form_Lurcher_settings.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 
@@ -36,6 +38,8 @@ Form_Lurcher_settings::Form_Lurcher_settings(QWidget *parent)
   connect(ui->Text_splitcam_delay, &QLineEdit::textChanged, this, &Form_Lurcher_settings::Text_splitcam_delay_Change);
   connect(ui->Text_pre_capture, &QLineEdit::textChanged, this, &Form_Lurcher_settings::Text_pre_capture_Change);
   connect(ui->Command_hide, &QPushButton::clicked, this, &Form_Lurcher_settings::Command_hide_Click);
+  connect(ui->Frame_camera_delay, &Camera_Delay_Panel::Delay_Accepted, this,
+          &Form_Lurcher_settings::Camera_Delay_Accepted);
   Form_Load();
 }
 
@@ -124,8 +128,29 @@ bool Form_Lurcher_settings::eventFilter(QObject *watched, QEvent *event) {
                  });
 }
 
+void Form_Lurcher_settings::Set_Camera_Delay_Host(Camera_Delay_Host *host) { ui->Frame_camera_delay->Set_Host(host); }
+
+void Form_Lurcher_settings::Camera_Delay_Accepted(bool split, std::int32_t delay_ms) {
+  Guarded(Location("Camera_Delay_Accepted"),
+          [&] { (split ? ui->Text_splitcam_delay : ui->Text_goalcam_delay)->setText(QString::number(delay_ms)); });
+}
+
+void Form_Lurcher_settings::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_Escape && ui->Frame_camera_delay->Measuring()) {
+    ui->Frame_camera_delay->Cancel_Measurement();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void Form_Lurcher_settings::closeEvent(QCloseEvent *event) {
+  ui->Frame_camera_delay->Cancel_Measurement();
+  QWidget::closeEvent(event);
+}
+
 void Form_Lurcher_settings::Command_hide_Click() {
   Guarded(Location("Command_hide_Click"), [&] {
+    ui->Frame_camera_delay->Cancel_Measurement();
     hide();
     deleteLater();
   });

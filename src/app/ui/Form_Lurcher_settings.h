@@ -1,16 +1,19 @@
 #pragma once
-// The settings window: the three timing compensations, three behaviour switches and the
-// pre-capture time. Every
-// edit goes to the settings file at once, and the compensations are reloaded at once; the
-// window keeps nothing of its own. "Hide" unloads it (it deletes itself later).
+// The settings window: the three timing compensations, three behaviour switches, the
+// pre-capture time and the camera delay measurement. Every edit goes to the settings file at
+// once, and the compensations are reloaded at once; the window keeps nothing of its own.
+// "Hide" unloads it (it deletes itself later). Escape, "Hide" and closing the window cancel
+// a measurement that runs.
 
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 
 namespace Ui {
 class Form_Lurcher_settings;
 }
 class QLineEdit;
+class Camera_Delay_Host;
 
 class Form_Lurcher_settings : public QWidget {
   Q_OBJECT
@@ -34,9 +37,15 @@ public:
   // one beeps.
   static bool Delay_KeyPress(QChar typed);
   void Command_hide_Click();
+  // What the camera delay measurement switches and watches: the main window.
+  void Set_Camera_Delay_Host(Camera_Delay_Host *host);
+  // An accepted camera delay goes into its delay box, which stores it like a typed one.
+  void Camera_Delay_Accepted(bool split, std::int32_t delay_ms);
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
 
 private:
   void Text_Change(QLineEdit *box, const QString &key, const char *procedure);

@@ -135,6 +135,7 @@ void Frame_Review::Open_For_Review(const QString &filename) {
   }
   host_.Stop_All_Live_Cameras();
   review_.Clear();
+  marks_.Clear();
   Set_Shown(Find<QWidget>("Frame_Control_status"), false);
   m_File_Name = filename;
   m_Last_Folder = ParsePath(filename, 16);
@@ -167,6 +168,7 @@ void Frame_Review::Open_For_Review(const QString &filename) {
   }
   host_.Update_File_Size(filename);
   lines_.Take_From_Header(heat_.Hound_Goal_Finish(), heat_.Hound_Goal_Split());
+  Load_Nose_Marks();
   Slider_play_Scroll();
   host_.Arrange_form();
   Show_Heat_Labels(filename);

@@ -7,11 +7,13 @@
 // the lines in Goal_Lines, the jumps in Review_Navigation.
 //
 // Frame_Review.cpp opens heat files; Frame_Review_Redraw.cpp draws and jumps;
-// Frame_Review_Line.cpp drags, stores and shifts the goal line.
+// Frame_Review_Line.cpp drags, stores and shifts the goal line; Frame_Review_Marks.cpp keeps
+// the nose marks.
 
 #include "judging/Goal_Line.h"
 #include "judging/Goal_Lines.h"
 #include "judging/Heat_Review.h"
+#include "judging/Nose_Marks_File.h"
 
 #include <QObject>
 #include <QPointF>
@@ -82,6 +84,16 @@ public:
   // A mouse press on the slider at x (its own pixels); true when it sent the slider to its start.
   bool Slider_play_MouseDown(int x);
 
+  // ---- nose marks (Frame_Review_Marks.cpp) ----
+  // Ctrl with a click on the picture: the left button marks the nose on the pixel for the
+  // next box button, the right one takes the image's pending mark away.
+  void Picture_out_NoseMark(Qt::MouseButton button, QPointF at);
+  const Nose_Marks &Marks() const { return marks_; }
+  // For a box button: the crossing the pending marks make against the active line (nothing
+  // changes); once the box has its time, the marks go with it and are saved.
+  std::optional<Nose_Crossing> Nose_Crossing_For_Box() const;
+  void Nose_Marks_Assigned(int box, bool split, const std::optional<Nose_Crossing> &crossing);
+
   // ---- state ----
   const QString &File_Name() const { return m_File_Name; }
   const QString &Last_Folder() const { return m_Last_Folder; }
@@ -111,6 +123,10 @@ private:
   void Redraw_Current(bool with_handles);
   void Show_Position(std::int32_t position);
   void Prepare_Other_Field(std::int32_t position);
+  void Load_Nose_Marks();
+  void Save_Nose_Marks();
+  Marks_Heat Marks_Of_Heat() const;
+  void Draw_Marks();
 
   QWidget &window_;
   Review_Picture &picture_;
@@ -134,4 +150,11 @@ private:
   std::int16_t m_Hit_Handle = 0;
   bool m_Redraw_Busy = false;
   bool m_Display_HD_Data = false;
+  Nose_Marks marks_;
+  // A marks file beside the heat that could not be taken: set aside before marks are saved.
+  bool marks_unread_ = false;
+  // A failed save is told once per heat.
+  bool marks_failure_told_ = false;
+  // A press that placed a mark drags no line.
+  bool marking_ = false;
 };

@@ -31,8 +31,13 @@ void Frame_Review::Check_Within_Goal_Selection_Boxes(double x, double y) {
   });
 }
 
-void Frame_Review::Picture_out_MouseDown(Qt::MouseButton /*button*/, QPointF at, Qt::KeyboardModifiers modifiers) {
+void Frame_Review::Picture_out_MouseDown(Qt::MouseButton button, QPointF at, Qt::KeyboardModifiers modifiers) {
   Guarded(Location("Picture_out_MouseDown"), [&] {
+    marking_ = modifiers.testFlag(Qt::ControlModifier) && Heat_Open();
+    if (marking_) {
+      Picture_out_NoseMark(button, at);
+      return;
+    }
     if (modifiers.testFlag(Qt::ShiftModifier))
       window_.setWindowTitle(QStringLiteral("X = ") + Coordinate_Text(at.x()) + QStringLiteral(" Y= ") +
                              Coordinate_Text(at.y()));
@@ -56,7 +61,7 @@ void Frame_Review::Picture_out_MouseMove(Qt::MouseButtons buttons, QPointF at) {
       picture_.setCursor(Qt::CrossCursor);
     else
       picture_.unsetCursor();
-    if (!buttons.testFlag(Qt::LeftButton))
+    if (!buttons.testFlag(Qt::LeftButton) || marking_)
       return;
     // The end follows the pointer; the operator sees it follow, handles and all.
     if (drag_.Move(lines_.Active(), at, picture_.Drawing_Size()))
@@ -66,6 +71,10 @@ void Frame_Review::Picture_out_MouseMove(Qt::MouseButtons buttons, QPointF at) {
 
 void Frame_Review::Picture_out_MouseUp(Qt::MouseButton /*button*/, QPointF /*at*/) {
   Guarded(Location("Picture_out_MouseUp"), [&] {
+    if (marking_) {
+      marking_ = false;
+      return;
+    }
     if (!lines_.Has_Active())
       return;
     m_Hit_Handle = 0;

@@ -55,6 +55,7 @@ void Frame_Review::Slider_play_Scroll() {
     // A frame that cannot be read leaves the image before it, marks included, on the screen.
     if (review_.Draw_Image(heat_, position, picture_)) {
       Draw_Active_Lines();
+      Draw_Marks();
       Draw_HD_Data();
       picture_.Refresh();
     }
@@ -131,6 +132,7 @@ void Frame_Review::Redraw_Current(bool with_handles) {
   if (!drawn)
     return;
   Draw_Active_Lines();
+  Draw_Marks();
   Draw_HD_Data();
   if (with_handles)
     Draw_Goalline_Selection_Boxes();

@@ -112,11 +112,27 @@ void Set_Times_Commands::Command_BOX_set_time_Click(int Index) {
     if (host_.Check_Read_Only())
       return;
     const int box = Index + 1;
+    // Two nose marks astride the line give the time between the images; the frame stored is
+    // the image on the line, and "+ 1/100" has nothing to do.
+    // A "No Time" code takes no time from them.
+    const bool code = toggles_.no_time && !toggles_.split_mode;
+    const std::optional<Nose_Crossing> crossing =
+        code ? std::optional<Nose_Crossing>() : review_.Nose_Crossing_For_Box();
     std::int32_t time = review_.Heat_Elapsed_AR();
-    if (toggles_.plus_hundredth)
+    std::optional<std::int32_t> frame;
+    if (crossing) {
+      time = crossing->time_ms;
+      frame = crossing->on_position;
+      if (toggles_.plus_hundredth)
+        Write_Trace(QStringLiteral("*Command_BOX_set_time_Click, box %1: \"+ 1/100\" ignored, the nose marks give the "
+                                   "time")
+                        .arg(box));
+    } else if (toggles_.plus_hundredth) {
       time = Checked_32(static_cast<long long>(time) + plus_hundredth_ms);
-    if (!Set_Time(box, time, toggles_.split_mode, click_tick))
+    }
+    if (!Set_Time(box, time, toggles_.split_mode, click_tick, frame))
       return;
+    review_.Nose_Marks_Assigned(box, toggles_.split_mode, crossing);
     host_.Loose_Focus();
     // "+ 1/100" puts one dog behind another; the next press is on its own again.
     toggles_.plus_hundredth = false;
@@ -126,11 +142,12 @@ void Set_Times_Commands::Command_BOX_set_time_Click(int Index) {
   });
 }
 
-bool Set_Times_Commands::Set_Time(int box, std::int32_t Heat_time, bool do_Split, std::int32_t click_tick) {
+bool Set_Times_Commands::Set_Time(int box, std::int32_t Heat_time, bool do_Split, std::int32_t click_tick,
+                                  std::optional<std::int32_t> frame) {
   Box_Press press;
   press.box = box;
   press.heat_elapsed_ms = Heat_time;
-  press.slider_position = review_.Slider_play().value();
+  press.slider_position = frame.value_or(review_.Slider_play().value());
   press.click_tick = click_tick;
   press.read_only = heat_.Read_only();
   Judging_Toggles toggles = toggles_;

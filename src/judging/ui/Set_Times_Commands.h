@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -36,12 +37,15 @@ public:
   ~Set_Times_Commands() override;
 
   // ---- the box buttons ----
-  // Box Index + 1 gets the heat time of the image shown.
+  // Box Index + 1 gets the heat time of the image shown or, when the nose is marked on the
+  // last image before the line and the first on it, the time between the two (Nose_Marks).
   void Command_BOX_set_time_Click(int Index);
   // Writes one assignment into the header and saves it: Heat_time as the goal time (with the
   // frame, click time, dead-heat flag and no-time code) or as the split time (with its frame).
-  // false when it was refused; the operator has been told why and nothing changed.
-  bool Set_Time(int box, std::int32_t Heat_time, bool do_Split, std::int32_t click_tick);
+  // The frame is the image shown unless given. false when it was refused; the operator has
+  // been told why and nothing changed.
+  bool Set_Time(int box, std::int32_t Heat_time, bool do_Split, std::int32_t click_tick,
+                std::optional<std::int32_t> frame = std::nullopt);
   // Light cyan for each box with a time (or a code) in the current mode.
   void Set_Buttons();
 

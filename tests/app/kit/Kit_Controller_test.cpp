@@ -144,6 +144,28 @@ TEST_F(Kit_Controller_Test, TheLampMirrorsTheRemoteContactOrTheHeldLed) {
   EXPECT_FALSE(controller.Lamp_Wanted());
 }
 
+TEST_F(Kit_Controller_Test, ADrivenLampIgnoresTheContactUntilReleased) {
+  QList<std::pair<std::int32_t, bool>> switched;
+  QObject::connect(&kit, &Simulated_Kit::Output_Switched, [&](std::int32_t tick, bool on) {
+    switched.append({tick, on});
+  });
+  controller.Drive_Lamp(true);
+  EXPECT_TRUE(kit.Output_State());
+  clock.Advance(7);
+  Input(0, true); // the remote contact would light it anyway
+  Input(0, false);
+  EXPECT_TRUE(kit.Output_State()) << "the measurement's, not the contact's";
+  EXPECT_TRUE(controller.Lamp_Wanted());
+  controller.Drive_Lamp(false);
+  Input(0, true);
+  EXPECT_FALSE(kit.Output_State());
+  controller.item_Blink_LED_Click(0);
+  EXPECT_FALSE(kit.Output_State()) << "no blink over the measurement";
+  controller.Release_Lamp();
+  EXPECT_TRUE(kit.Output_State()) << "back to the closed contact";
+  EXPECT_EQ(switched, (QList<std::pair<std::int32_t, bool>>{{100000, true}, {100007, false}, {100007, true}}));
+}
+
 TEST_F(Kit_Controller_Test, BlinkLedLightsTheLampThenPutsItOut) {
   QList<bool> lamp;
   QObject::connect(&kit, &Simulated_Kit::Output_Changed, [&](bool on) { lamp << on; });

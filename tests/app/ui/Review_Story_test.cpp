@@ -6,8 +6,13 @@
 // never before. The track shows each moment 200 ms late, as the goal compensation says.
 // Then each dog gets its time from its box button on that image ("+ 1/100" for a dog behind
 // another in the same image, "Dead heat" where the track ran one); the results window lists
-// them in the order they crossed, the heat file keeps the times once the program is closed,
-// and lurcher-qk3 results gives the same table.
+// them in the order they crossed.
+// Then the same heat is judged again with nose marks, as for a close finish: the dog's nose
+// marked (Ctrl and a click) on the first image on the line and the last image before it,
+// then its box button. Each time must come within 3 ms of the truth (plus the chain's 2 ms),
+// dogs in one image in their true order with "+ 1/100" ignored, and the frame stored the
+// image on the line. The heat file keeps the times once the program is closed, the marks
+// stay beside it, and lurcher-qk3 results gives the same table.
 
 #include "app/Simulated_Kit.h"
 #include "app/ui/Form_Lurcher.h"
@@ -19,6 +24,8 @@
 #include "capture/cls_Capture_HDMI.h"
 #include "capture/ui/Form_select_Video.h"
 #include "events/ui/Form_heat_competitors.h"
+#include "judging/Nose_Marks.h"
+#include "judging/Nose_Marks_File.h"
 #include "judging/Result_Handler.h"
 #include "judging/ui/Form_Hound_Results.h"
 #include "judging/ui/Frame_Review.h"
@@ -39,6 +46,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QFrame>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -172,7 +180,27 @@ public:
     return 2 * votes > lines;
   }
 
+  // The dog's nose as the judge marks it: the frontmost pixel on the line through its head
+  // whose lightness is nearer the dog's (either of the striped dog's) than that of the sand or
+  // the goal line there. Lightness, as in Covers: the colours of an interlaced picture's two
+  // fields share their chroma in the JPEG, so the colour of a field's line carries some of the
+  // dog of the other field, 20 ms further on.
+  Goal_Point Nose(int box, int goal_column) const {
+    const int row = Own_Row(box, 0);
+    const QRgb sand = picture_.pixel(picture_.width() - 2, row);
+    for (int x = picture_.width() - 1; x >= 0; --x) {
+      const QRgb pixel = picture_.pixel(x, row);
+      const QRgb ground = x == goal_column ? (Test_Track_Scene::goal_line_colour | 0xFF000000u) : sand;
+      const double dog = std::min(Distance(pixel, Test_Track_Scene::Box_Colour(box, false) | 0xFF000000u),
+                                  Distance(pixel, Test_Track_Scene::Box_Colour(box, true) | 0xFF000000u));
+      if (dog < Distance(pixel, ground))
+        return {x, row};
+    }
+    return {-1, row};
+  }
+
 private:
+  static double Distance(QRgb a, QRgb b) { return std::abs(Luma(a) - Luma(b)); }
   // A picture line through the dog's head that belongs to the field shown.
   int Own_Row(int box, int dy) const {
     int row = scene_.Nose_Row(box) - crop_top_ + dy;
@@ -210,10 +238,16 @@ protected:
     const QSize drawing = picture.Drawing_Size();
     return {(end.x + 0.5) * picture.width() / drawing.width(), (end.y + 0.5) * picture.height() / drawing.height()};
   }
-  void Mouse(Review_Picture &picture, QEvent::Type type, QPointF at) {
+  void Mouse(Review_Picture &picture, QEvent::Type type, QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QMouseEvent e(type, at, picture.mapToGlobal(at), Qt::LeftButton,
-                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
     QApplication::sendEvent(&picture, &e);
+  }
+  // Ctrl and a click on a pixel of the picture: a nose mark.
+  void Mark_Nose(Review_Picture &picture, Goal_Point nose) {
+    const QPointF at = On_Box(picture, nose);
+    Mouse(picture, QEvent::MouseButtonPress, at, Qt::ControlModifier);
+    Mouse(picture, QEvent::MouseButtonRelease, at, Qt::ControlModifier);
   }
   // Drags an end sideways onto the column, a box pixel at a time as a hand would.
   void Drag_End_To(Form_Lurcher &form, int end, int column) {
@@ -293,6 +327,7 @@ TEST_P(Review_Story, EachDogIsJudgedFromThePictureWithItsNoseOnTheLine) {
   // (a busy machine may), in which case the dog may have crossed any time since.
   std::map<int, std::int32_t> period_before;
   std::int32_t previous_ms = 0;
+  std::map<int, std::int32_t> shown_ms; // slider position -> heat time shown
   for (int position = 1; position <= slider.maximum(); ++position) {
     if (position > 1) {
       QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
@@ -310,6 +345,7 @@ TEST_P(Review_Story, EachDogIsJudgedFromThePictureWithItsNoseOnTheLine) {
       EXPECT_EQ(form.ui->Label_heat_time->text(), Display_Mill_Time(judged[box], false));
     }
     previous_ms = form.Review().Heat_Elapsed_AR();
+    shown_ms[position] = previous_ms;
   }
   ASSERT_EQ(judged.size(), 6u) << "every dog reaches the line in the heat";
   for (const auto &[box, cross_tick] : truth) {
@@ -369,6 +405,83 @@ TEST_P(Review_Story, EachDogIsJudgedFromThePictureWithItsNoseOnTheLine) {
     EXPECT_LE(given[box], true_ms + period_before[box] + chain_delay + 10) << "box " << box;
   }
 
+  // The same heat judged again with nose marks. For each dog the judge finds its nose on the
+  // first image on the line and on the image before, marks both, and presses its box while
+  // the image before is shown: the frame stored is the one on the line all the same. A dog
+  // behind another in one image has "+ 1/100" set as before, which the marks leave nothing
+  // to do. A dead heat of the truth stays the judge's call: the dog the marks put behind
+  // gets "Dead heat".
+  Review_Picture &picture_box = *form.ui->Picture_out;
+  const Goal_Line line = form.Review().Lines().Active();
+  const auto heat_time_of = [&](std::int32_t position) { return shown_ms.at(position); };
+  std::map<int, std::array<Goal_Point, 2>> noses; // box -> nose before the line, on it
+  std::map<int, std::int32_t> expected;           // box -> the time the two marks make
+  for (const int box : order) {
+    for (const int side : {0, 1}) {
+      slider.setValue(judged_at[box] - 1 + side);
+      picture = shown_picture();
+      noses[box][static_cast<std::size_t>(side)] =
+          Picture_Eye(c, scene, picture, file.Field_To_Show() == 2).Nose(box, goal);
+    }
+    const std::optional<Nose_Crossing> crossing =
+        Crossing_Of({{judged_at[box] - 1, noses[box][0]}, {judged_at[box], noses[box][1]}}, line, heat_time_of);
+    ASSERT_TRUE(crossing) << "box " << box << ": noses at " << noses[box][0].x << " and " << noses[box][1].x
+                          << ", line at " << line.pt_1.x;
+    expected[box] = crossing->time_ms;
+  }
+  std::vector<int> marked_order = order;
+  for (std::size_t k = 1; k < marked_order.size(); ++k) {
+    int &a = marked_order[k - 1], &b = marked_order[k];
+    if (truth.at(a) == truth.at(b) && expected[b] < expected[a])
+      std::swap(a, b);
+  }
+  std::map<int, std::int32_t> marked; // box -> the time its button gave with the marks
+  for (std::size_t k = 0; k < marked_order.size(); ++k) {
+    const int box = marked_order[k];
+    dead_heat[box] = false;
+    for (const int side : {1, 0}) {
+      slider.setValue(judged_at[box] - 1 + side);
+      Mark_Nose(picture_box, noses[box][static_cast<std::size_t>(side)]);
+    }
+    ASSERT_EQ(form.Review().Marks().Pending().size(), 2u) << "box " << box;
+    if (k > 0 && judged_at[marked_order[k - 1]] == judged_at[box]) {
+      const int before = marked_order[k - 1];
+      if (truth.at(before) == truth.at(box)) {
+        form.ui->Frame_settimes->Cmd_DeadHeat->click();
+        dead_heat[box] = true;
+      } else {
+        form.ui->Frame_settimes->Cmd_add_hundredth->click();
+      }
+    }
+    form.ui->Frame_settimes->Command_BOX_set_time[static_cast<std::size_t>(box - 1)]->click();
+    marked[box] = file.Hound_Heat_time(box, false);
+    EXPECT_EQ(marked[box], expected[box]) << "box " << box;
+    EXPECT_EQ(file.Hound_heat_frame(box), judged_at[box]) << "box " << box << ": the image on the line";
+    EXPECT_TRUE(form.Review().Marks().Pending().empty());
+  }
+  for (const auto &[box, cross_tick] : truth) {
+    const std::int32_t true_ms = Ticks_Between(heat.start_tick, cross_tick);
+    std::cout << c.name << ", box " << box << ": image by image " << judged[box] - true_ms << " ms, with nose marks "
+              << marked[box] - true_ms << " ms after the truth\n";
+    EXPECT_GE(marked[box], true_ms - 3) << "box " << box;
+    EXPECT_LE(marked[box], true_ms + chain_delay + 3) << "box " << box;
+  }
+  for (std::size_t k = 1; k < order.size(); ++k) {
+    const int a = order[k - 1], b = order[k];
+    if (judged_at[a] == judged_at[b] && truth.at(a) != truth.at(b)) {
+      EXPECT_LT(marked[a], marked[b]) << "boxes " << a << " and " << b << " in one image, in their true order";
+    }
+  }
+  given = marked; // the times the heat keeps
+  // The first image on the line of a dog that crossed in one image with another.
+  for (std::size_t k = 1; k < order.size(); ++k) {
+    if (judged_at[order[k - 1]] == judged_at[order[k]]) {
+      slider.setValue(judged_at[order[k]]);
+      Save_Screenshot(form, QStringLiteral("nose_marks_") + QString::fromLatin1(c.name));
+      break;
+    }
+  }
+
   // The results window: the six dogs in the order they crossed, dead heats sharing a place.
   Form_Hound_Results &results = *form.Results_Window_Loaded();
   ASSERT_TRUE(results.isVisible());
@@ -406,6 +519,14 @@ TEST_P(Review_Story, EachDogIsJudgedFromThePictureWithItsNoseOnTheLine) {
     EXPECT_EQ(again.Hound_dead_heat(box), dead_heat[box]) << "box " << box;
   }
   again.Close_File();
+  // The marks stay beside the heat, two for each box, for the heat opened again.
+  QFile marks_file(Nose_Marks_Path(heat.heat_file));
+  ASSERT_TRUE(marks_file.open(QIODevice::ReadOnly));
+  std::map<int, int> marks_of_box;
+  for (const QByteArray &mark_line : marks_file.readAll().split('\n'))
+    if (mark_line.startsWith("mark "))
+      ++marks_of_box[mark_line.split(' ').value(4).toInt()];
+  EXPECT_EQ(marks_of_box, (std::map<int, int>{{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}}));
   const QJsonArray tool_rows = Tool_Results(heat.heat_file);
   ASSERT_EQ(tool_rows.size(), 6);
   for (int row = 1; row <= 6; ++row) {

@@ -6,6 +6,7 @@
 
 #include "../Review_Fixture.h"
 #include "common/Scripted_Operator.h"
+#include "judging/Nose_Marks.h"
 #include "judging/Result_Table.h"
 #include "judging/Review_Host.h"
 #include "judging/ui/Review_Picture.h"
@@ -426,5 +427,88 @@ TEST_F(Review_Window, TheLiveViewShowsTheLineAndItsHandles) {
   // Without a heat open the camera choice only changes the line drawn next.
   review_->Option_selected_camera_Click(2);
   EXPECT_EQ(review_->Lines().Line_Index(), 2);
+}
+
+// ---- nose marks ----
+
+TEST_F(Review_Window, ACtrlClickMarksTheNoseOnItsOwnImageAndTheMarksStayBesideTheHeat) {
+  const QString path = Heat({.frames = 6, .width = 60, .height = 40, .goal_finish = "30,10,30,30"});
+  review_->Handle_Open(path);
+  const auto heat_time_at = [&](int position) {
+    Slider().setValue(position);
+    return review_->Heat_Elapsed_AR();
+  };
+  const std::int32_t before_ms = heat_time_at(2), on_ms = heat_time_at(3);
+  const auto right_click = [&](QPointF at) {
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, at, picture_->mapToGlobal(at), Qt::RightButton,
+                    type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::ControlModifier);
+      QApplication::sendEvent(picture_, &e);
+    }
+  };
+
+  // On the line's end handle, Ctrl makes a mark and drags nothing.
+  Slider().setValue(4);
+  Mouse(QEvent::MouseButtonPress, QPointF(31.5, 11.5), Qt::LeftButton, Qt::ControlModifier);
+  Mouse(QEvent::MouseMove, QPointF(40, 15), Qt::LeftButton, Qt::ControlModifier);
+  Mouse(QEvent::MouseButtonRelease, QPointF(40, 15), Qt::NoButton, Qt::ControlModifier);
+  EXPECT_EQ(review_->Lines().Line(1), (Goal_Line{{30, 10}, {30, 30}}));
+  EXPECT_EQ(review_->Marks().Pending(), (std::vector<Nose_Mark>{{4, {31, 11}, 0, false}}));
+  // The right button with Ctrl takes the image's mark away again.
+  right_click(QPointF(5, 5));
+  EXPECT_TRUE(review_->Marks().All().empty());
+
+  // The nose 3.5 pixels before the line on image 2 and 3.5 past it on image 3: half way.
+  Slider().setValue(2);
+  Mouse(QEvent::MouseButtonPress, QPointF(26.5, 20.5), Qt::LeftButton, Qt::ControlModifier);
+  Mouse(QEvent::MouseButtonRelease, QPointF(26.5, 20.5), Qt::NoButton, Qt::ControlModifier);
+  EXPECT_EQ(Shown(24, 20), pending_mark_colour) << "over the picture";
+  EXPECT_EQ(Shown(30, 22), 0xFFFFFFFFu) << "the line beside it";
+  EXPECT_EQ(Shown(30, 20), pending_mark_colour) << "over the line";
+  Slider().setValue(3);
+  EXPECT_NE(Shown(24, 20), pending_mark_colour) << "image 2's mark is not on image 3";
+  Mouse(QEvent::MouseButtonPress, QPointF(33.5, 20.5), Qt::LeftButton, Qt::ControlModifier);
+  Mouse(QEvent::MouseButtonRelease, QPointF(33.5, 20.5), Qt::NoButton, Qt::ControlModifier);
+  const std::optional<Nose_Crossing> crossing = review_->Nose_Crossing_For_Box();
+  ASSERT_TRUE(crossing);
+  EXPECT_EQ(crossing->on_position, 3);
+  EXPECT_EQ(crossing->time_ms, (before_ms + on_ms) / 2);
+
+  // Given to box 4, opened again: the marks come back with their box.
+  review_->Nose_Marks_Assigned(4, false, crossing);
+  const std::vector<Nose_Mark> given{{2, {26, 20}, 4, false}, {3, {33, 20}, 4, false}};
+  EXPECT_EQ(review_->Marks().All(), given);
+  EXPECT_EQ(Shown(33 + 3, 20), used_mark_colour);
+  heat_.Close_File();
+  review_->Handle_Open(path);
+  EXPECT_EQ(review_->Marks().All(), given);
+  EXPECT_TRUE(op_.Prompts().empty());
+}
+
+TEST_F(Review_Window, MarksThatCannotBeReadAreNamedTheHeatOpensAndTheyAreSetAsideNotOverwritten) {
+  const QString path = Heat({.frames = 6, .width = 60, .height = 40, .goal_finish = "30,10,30,30"});
+  const QString marks = path + QStringLiteral(".marks");
+  {
+    QFile file(marks);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Lurcher nose marks 1\nheat 1 2\nmark 2 26 20 0 goal\n");
+  }
+  op_.Answer(Msg_Result::OK);
+  review_->Handle_Open(path);
+  ASSERT_TRUE(heat_.File_open());
+  EXPECT_EQ(op_.Message_Texts(),
+            QStringList{QStringLiteral("The nose marks beside this heat are not shown: they belong to another "
+                                       "recording of that name.\n%1\nThe file is kept as %1.unread when new marks "
+                                       "are saved.")
+                            .arg(marks)});
+  EXPECT_TRUE(review_->Marks().All().empty());
+  Mouse(QEvent::MouseButtonPress, QPointF(26.5, 20.5), Qt::LeftButton, Qt::ControlModifier);
+  Mouse(QEvent::MouseButtonRelease, QPointF(26.5, 20.5), Qt::NoButton, Qt::ControlModifier);
+  QFile aside(marks + QStringLiteral(".unread"));
+  ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+  EXPECT_EQ(aside.readAll(), QByteArray("Lurcher nose marks 1\nheat 1 2\nmark 2 26 20 0 goal\n"));
+  QFile mine(marks);
+  ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(mine.readAll().endsWith(QStringLiteral("\nmark %1 26 20 0 goal\n").arg(Slider().value()).toUtf8()));
 }
 } // namespace

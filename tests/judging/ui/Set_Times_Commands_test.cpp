@@ -8,6 +8,7 @@
 #include "../Review_Fixture.h"
 #include "common/Recorded_Errors.h"
 #include "common/Scripted_Operator.h"
+#include "judging/Nose_Marks.h"
 #include "judging/Review_Host.h"
 #include "judging/Set_Times_Host.h"
 #include "judging/ui/Frame_Review.h"
@@ -182,6 +183,33 @@ TEST_F(Set_Times_Window, ABoxButtonWritesTheShownTimeIntoTheFileAtOnce) {
   clock_.Set(press_tick + 5000);
   panel_->Command_BOX_set_time[1]->click();
   EXPECT_EQ(On_Disk(2), (Stored_Box{Shown_Time(5), 0, press_tick + 5000, 5, 0, true}));
+  EXPECT_TRUE(op_.Prompts().empty());
+}
+
+TEST_F(Set_Times_Window, NoseMarksAstrideTheLineGiveTheTimeBetweenTheImagesAndTheFrameOnTheLine) {
+  Open(); // the goal line at x = 8
+  // The nose's tip 3.5 pixels before the line on image 4 and 1.5 past it on image 5: 0.7 of
+  // the 20 ms between them.
+  Show(5);
+  review_->Picture_out_NoseMark(Qt::LeftButton, QPointF(9.2, 3.7));
+  Show(4);
+  review_->Picture_out_NoseMark(Qt::LeftButton, QPointF(4.9, 3.1));
+  panel_->Cmd_add_hundredth->click();
+  Press(1);
+  EXPECT_EQ(On_Disk(1), (Stored_Box{Shown_Time(4) + 14, 0, press_tick, 5, 0, false}))
+      << "\"+ 1/100\" ignored; the frame is the image on the line though image 4 is shown";
+  EXPECT_FALSE(commands_->Toggles().plus_hundredth);
+  EXPECT_EQ(review_->Marks().All(), (std::vector<Nose_Mark>{{5, {9, 3}, 1, false}, {4, {4, 3}, 1, false}}));
+  // The marks went with box 1: the next press is an image's time again.
+  Press(2);
+  EXPECT_EQ(On_Disk(2), (Stored_Box{Shown_Time(4), 0, press_tick, 4, 0, false}));
+  // Marks that make no crossing (both before the line) give nothing and go with the press.
+  review_->Picture_out_NoseMark(Qt::LeftButton, QPointF(2, 3));
+  Show(5);
+  review_->Picture_out_NoseMark(Qt::LeftButton, QPointF(6, 3));
+  Press(3);
+  EXPECT_EQ(On_Disk(3), (Stored_Box{Shown_Time(5), 0, press_tick, 5, 0, false}));
+  EXPECT_TRUE(review_->Marks().Pending().empty());
   EXPECT_TRUE(op_.Prompts().empty());
 }
 
