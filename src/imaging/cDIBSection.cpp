@@ -2,6 +2,7 @@
 
 #include "imaging/Image_Routines.h"
 #include "support/Failure.h"
+#include "support/Flag_Raised.h"
 #include "support/Operator.h"
 
 #include <algorithm>
@@ -12,18 +13,6 @@
 namespace {
 // Larger pictures than any camera delivers are refused rather than allocated.
 constexpr std::int64_t max_side = 32768;
-
-// Clears the re-entrance flag however the draw ends.
-class Busy_Flag {
-public:
-  explicit Busy_Flag(bool &flag) : flag_(flag) { flag_ = true; }
-  ~Busy_Flag() { flag_ = false; }
-  Busy_Flag(const Busy_Flag &) = delete;
-  Busy_Flag &operator=(const Busy_Flag &) = delete;
-
-private:
-  bool &flag_;
-};
 } // namespace
 
 std::int32_t cDIBSection::BytesPerScanLine() const { return static_cast<std::int32_t>(DIB_Row_Bytes(width_)); }
@@ -148,7 +137,7 @@ bool cDIBSection::DIB_DrawDib2(Draw_Surface &target, std::int16_t source_top, st
                                std::int16_t source_width, std::int16_t source_height) {
   if (drawing_dib_)
     return false;
-  const Busy_Flag busy(drawing_dib_);
+  const Flag_Raised busy(drawing_dib_);
   return Guarded(QStringLiteral("DIB_DrawDib2 of Class Module cDIBSection"), false, [&] {
     QPainter &painter = target.Painter();
     return Paint_Scaled(painter, QRectF(0, 0, target.ScaleWidth(), target.ScaleHeight()),

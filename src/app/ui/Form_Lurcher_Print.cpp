@@ -15,6 +15,7 @@
 #include "recording/cls_VideoFile_handler.h"
 #include "support/Checked.h"
 #include "support/Failure.h"
+#include "support/Flag_Raised.h"
 #include "support/Globals.h"
 #include "support/Non_dependant.h"
 #include "support/Operator.h"
@@ -49,19 +50,6 @@ protected:
 
 private:
   std::function<void()> released_;
-};
-
-// Set while a print runs; its waits keep the window alive, and a second print on the same
-// printer meanwhile would draw into the first one's page.
-class Print_Running {
-public:
-  explicit Print_Running(bool &flag) : flag_(flag) { flag_ = true; }
-  ~Print_Running() { flag_ = false; }
-  Print_Running(const Print_Running &) = delete;
-  Print_Running &operator=(const Print_Running &) = delete;
-
-private:
-  bool &flag_;
 };
 } // namespace
 
@@ -107,7 +95,8 @@ void Form_Lurcher::Print_Command(bool series) {
 
 void Form_Lurcher::Print_Frame(bool series, bool split) {
   Guarded(Print_Location("Print_Frame"), [&] {
-    const Print_Running running(printing_);
+    // Its waits keep the window alive; a second print meanwhile would draw into this page.
+    const Flag_Raised running(printing_);
     cls_VideoFile_handler &heat = *obj_QK3_Handler;
     const Frame_Review &review = *review_;
     // The table the results window shows; the header's own while none is kept.

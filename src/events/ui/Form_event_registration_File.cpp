@@ -9,6 +9,7 @@
 
 #include "support/Clock.h"
 #include "support/Failure.h"
+#include "support/Flag_Raised.h"
 #include "support/Globals.h"
 #include "support/Non_dependant.h"
 #include "support/Operator.h"
@@ -70,14 +71,6 @@ QString Import_Folder() {
 // Picture position on the page, twips (as the speaker card prints).
 constexpr double print_left_twips = 300;
 constexpr double print_top_twips = 1200;
-
-struct Flag_Up {
-  bool &flag;
-  explicit Flag_Up(bool &f) : flag(f) { flag = true; }
-  ~Flag_Up() { flag = false; }
-  Flag_Up(const Flag_Up &) = delete;
-  Flag_Up &operator=(const Flag_Up &) = delete;
-};
 } // namespace
 
 // ---------------------------------------------------------------- opening at load
@@ -163,7 +156,7 @@ bool Form_event_registration::XML_to_File() {
     // written over a file.
     if (saving_ || !m_Event_Open || path.isEmpty() || path == QLatin1String("N/A"))
       return true;
-    const Flag_Up busy(saving_); // a message box below deactivates the window, which saves again
+    const Flag_Raised busy(saving_); // a message box below deactivates the window, which saves again
     if (Is_Read_Only(path)) {
       Msg_Box(QStringLiteral("Event file is Read-Only!\r\n") + path);
       return false;

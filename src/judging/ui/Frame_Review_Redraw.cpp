@@ -11,6 +11,7 @@
 #include "judging/ui/Set_Times_Panel.h"
 #include "recording/cls_VideoFile_handler.h"
 #include "support/Failure.h"
+#include "support/Flag_Raised.h"
 #include "support/Non_dependant.h"
 #include "support/Operator.h"
 
@@ -21,18 +22,6 @@
 
 namespace {
 constexpr Location_Of Location{"Form", "Form_Lurcher"};
-
-// Set while a redraw runs; cleared however it ends, so a failure blocks no later redraw.
-class Busy_Flag {
-public:
-  explicit Busy_Flag(bool &flag) : flag_(flag) { flag_ = true; }
-  ~Busy_Flag() { flag_ = false; }
-  Busy_Flag(const Busy_Flag &) = delete;
-  Busy_Flag &operator=(const Busy_Flag &) = delete;
-
-private:
-  bool &flag_;
-};
 
 void Show_Now(QLabel *label, const QString &text) {
   if (!label)
@@ -50,7 +39,7 @@ void Frame_Review::Slider_play_Scroll() {
       Frame_dogs_Heat_->hide();
     if (m_Redraw_Busy)
       return;
-    const Busy_Flag busy(m_Redraw_Busy);
+    const Flag_Raised busy(m_Redraw_Busy);
     const std::int32_t position = Slider_play().value();
     // A frame that cannot be read leaves the image before it, marks included, on the screen.
     if (review_.Draw_Image(heat_, position, picture_)) {
@@ -126,7 +115,7 @@ void Frame_Review::Draw_Live_Goal_Line() {
 void Frame_Review::Redraw_Current(bool with_handles) {
   if (!Heat_Open() || m_Redraw_Busy)
     return;
-  const Busy_Flag busy(m_Redraw_Busy);
+  const Flag_Raised busy(m_Redraw_Busy);
   const bool drawn = heat_.Field_To_Show() == 1 || heat_.Field_To_Show() == 2 ? heat_.Draw_Current_Field(picture_)
                                                                               : heat_.Draw_Current_RGB_frame(picture_);
   if (!drawn)
