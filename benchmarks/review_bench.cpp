@@ -198,7 +198,9 @@ struct Step_Figures {
 
 Step_Figures Measure_Steps(const QString &path, bool interlaced, int height) {
   Step_Figures f;
-  f.raw_ms = Median(Raw_Decode_Ms(path));
+  // The raw decode is timed in turn with the steps, so a slower spell of this shared machine
+  // falls on both sides of the ratio rather than on one.
+  std::vector<double> raw;
   for (const bool scaled : {false, true}) {
     Review_Window window;
     window.Host().max_height = scaled ? height * 2 / 3 : 4000;
@@ -206,11 +208,17 @@ Step_Figures Measure_Steps(const QString &path, bool interlaced, int height) {
       return f;
     std::vector<double> new_frame, second_field;
     for (int pass = 0; pass < 3; ++pass) {
+      if (!scaled) {
+        const std::vector<double> decodes = Raw_Decode_Ms(path);
+        raw.insert(raw.end(), decodes.begin(), decodes.end());
+      }
       window.Step_Ms(1);
       for (int p = 2; p <= window.Slider().maximum(); ++p)
         (interlaced && p % 2 == 0 ? second_field : new_frame).push_back(window.Step_Ms(p));
     }
     (scaled ? f.scaled_ms : f.new_frame_ms) = Median(new_frame);
+    if (!scaled)
+      f.raw_ms = Median(raw);
     if (!scaled)
       f.second_field_ms = Median(second_field);
   }
