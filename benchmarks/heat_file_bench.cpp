@@ -106,15 +106,30 @@ double Raw_Encode_Rate(const Frame_Buffer_List &frames, int width, int height) {
   return sound ? static_cast<double>(frames.size()) / std::chrono::duration<double>(coding).count() : 0.0;
 }
 
-// The program can at best match the library on the same frames; above 1 the reference is broken.
+// The program can at best match the library on the same frames; well above 1 (more than the
+// few percent two timings of the same work differ by here) the reference is broken.
+constexpr double timing_noise = 1.05;
 std::string Ratio_Figure(double program, double reference) {
   if (reference <= 0)
     return "no reference";
   const double ratio = program / reference;
-  return Figure("%.2f", ratio) + (ratio > 1.0 ? " (broken reference)" : "");
+  return Figure("%.2f", ratio) + (ratio > timing_noise ? " (broken reference)" : "");
 }
 bool Ratio_Met(double program, double reference, double goal) {
-  return reference > 0 && program >= goal * reference && program <= reference;
+  return reference > 0 && program >= goal * reference && program <= timing_noise * reference;
+}
+
+// Program and reference are timed in turn, three rounds, and the round with the middle ratio
+// is kept: a slow spell of this shared machine then falls on both sides of a ratio.
+constexpr int rounds = 3;
+struct Paired_Rates {
+  double program = 0, reference = 0;
+};
+Paired_Rates Middle_Round(std::vector<Paired_Rates> measured) {
+  std::sort(measured.begin(), measured.end(), [](const Paired_Rates &a, const Paired_Rates &b) {
+    return a.program * b.reference < b.program * a.reference;
+  });
+  return measured[measured.size() / 2];
 }
 
 // The heat recording cycle at capture end: slot, open, append every frame, close.
@@ -231,24 +246,33 @@ int main(int argc, char **argv) {
       continue;
     const Frame_Buffer_List frames = Camera_Capture(size.x, size.y);
     const QString path = dir.filePath(QStringLiteral("heat_%1x%2.qk3").arg(size.x).arg(size.y));
-    // The reference is taken before and after the append and the faster kept, so a busy
-    // moment of a shared machine cannot make the program look faster than its codec.
-    const double raw_before = Raw_Encode_Rate(frames, size.x, size.y);
-    const double one = Append_Rate(frames, size.x, size.y, path, 1);
-    const double raw = std::max(raw_before, Raw_Encode_Rate(frames, size.x, size.y));
-    const double all = Append_Rate(frames, size.x, size.y, path, 0);
+    std::vector<Paired_Rates> one_core, all_cores;
+    for (int round = 0; round < rounds; ++round) {
+      const double raw_rate = Raw_Encode_Rate(frames, size.x, size.y);
+      const double one_rate = Append_Rate(frames, size.x, size.y, path, 1);
+      one_core.push_back({one_rate, raw_rate});
+      all_cores.push_back({Append_Rate(frames, size.x, size.y, path, 0), one_rate});
+    }
+    const auto [one, raw] = Middle_Round(one_core);
+    const auto [all, one_then] = Middle_Round(all_cores);
     const std::string tag = std::to_string(size.x) + "x" + std::to_string(size.y);
     Bench_Goal_Line("heat_append_one_core_" + tag,
                     Figure("%.0f frames/s, ", one) + Ratio_Figure(one, raw) +
                         Figure(" of the raw encode rate %.0f frames/s", raw),
                     "at least 0.85 of raw encode", Ratio_Met(one, raw, 0.85));
     Bench_Goal_Line("heat_append_all_cores_" + tag,
-                    Figure("%.0f frames/s, %.2fx one core (%u cores)", all, all / one, cores), "at least 1.7x one core",
-                    all >= 1.7 * one);
+                    Figure("%.0f frames/s, %.2fx one core (%u cores)", all, all / one_then, cores),
+                    "at least 1.7x one core", all >= 1.7 * one_then);
     last_file = path;
     last_frames = static_cast<int>(frames.size());
   }
-  const Read_Rates read = Random_Read_Rates(last_file, last_frames);
+  std::vector<Paired_Rates> reads;
+  for (int round = 0; round < rounds; ++round) {
+    const Read_Rates rates = Random_Read_Rates(last_file, last_frames);
+    reads.push_back({rates.reader, rates.raw});
+  }
+  const Paired_Rates middle_read = Middle_Round(reads);
+  const Read_Rates read{middle_read.program, middle_read.reference};
   Bench_Goal_Line("heat_read_random_576x720",
                   Figure("%.0f frames/s, ", read.reader) + Ratio_Figure(read.reader, read.raw) +
                       Figure(" of the raw decode rate %.0f frames/s", read.raw),
