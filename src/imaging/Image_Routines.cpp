@@ -115,6 +115,16 @@ bool Has_SSSE3() {
   static const bool has = __builtin_cpu_supports("ssse3");
   return has;
 }
+
+// One picture line into the 32-bit destination line, by the fastest way this processor has.
+void Line_Into(const std::uint8_t *in, std::uint8_t *destination_line, std::int32_t pixels, std::int32_t width,
+               bool ssse3) {
+  auto *out = reinterpret_cast<std::uint32_t *>(destination_line);
+  if (ssse3)
+    Line_To_RGB32_SSSE3(in, out, pixels, width);
+  else
+    Line_To_RGB32(in, out, 0, pixels, width);
+}
 } // namespace
 
 bool DIB_To_RGB32(const std::uint8_t *source, std::int32_t width, std::int32_t height, std::uint8_t *destination,
@@ -128,11 +138,7 @@ bool DIB_To_RGB32(const std::uint8_t *source, std::int32_t width, std::int32_t h
   const bool ssse3 = Has_SSSE3();
   for (std::int32_t y = 0; y < lines; ++y) {
     const std::uint8_t *in = Picture_Line(source, row_bytes, height, y);
-    auto *out = reinterpret_cast<std::uint32_t *>(destination + static_cast<std::int64_t>(y) * dest_stride);
-    if (ssse3)
-      Line_To_RGB32_SSSE3(in, out, pixels, width);
-    else
-      Line_To_RGB32(in, out, 0, pixels, width);
+    Line_Into(in, destination + static_cast<std::int64_t>(y) * dest_stride, pixels, width, ssse3);
   }
   return true;
 }
@@ -163,11 +169,7 @@ bool Field_To_RGB32(const std::uint8_t *source, std::int32_t width, std::int32_t
         in = Picture_Line(source, row_bytes, height, above < 0 ? below : above);
       }
     }
-    auto *out = reinterpret_cast<std::uint32_t *>(destination + static_cast<std::int64_t>(y) * dest_stride);
-    if (ssse3)
-      Line_To_RGB32_SSSE3(in, out, pixels, width);
-    else
-      Line_To_RGB32(in, out, 0, pixels, width);
+    Line_Into(in, destination + static_cast<std::int64_t>(y) * dest_stride, pixels, width, ssse3);
   }
   return true;
 }

@@ -11,14 +11,13 @@
 #include "app/ui/Form_Lurcher.h"
 #include "app/ui/Form_Lurcher_settings.h"
 #include "app/ui/Race_Demo.h"
-#include "capture/Module_HDMI_Support.h"
-#include "capture/Test_Track_Source.h"
 #include "capture/cls_Capture_HDMI.h"
 #include "capture/ui/Form_select_Video.h"
 #include "support/Globals.h"
 #include "support/Settings_Store.h"
 #include "ui_Form_Lurcher.h"
 
+#include "Test_Track_Story.h"
 #include "common/Scripted_Operator.h"
 #include "common/Temp_AppData.h"
 #include "common/Trace_Capture.h"
@@ -47,9 +46,7 @@ QString Stored(const QString &key) { return Read_INI(QStringLiteral("Settings"),
 class Delay_Window {
 public:
   explicit Delay_Window(int format) {
-    namespace M = Module_HDMI_Support;
-    Write_INI(M::Settings_Section, M::Key_Friendly_Name, Test_Track_Source::Friendly_Name(), Globals::Ini_File);
-    Write_INI(M::Settings_Section, M::Key_Video_Property, QString::number(format), Globals::Ini_File);
+    Choose_Test_Track(format);
     Write_INI(QStringLiteral("Settings"), QStringLiteral("lastcrop"), QStringLiteral("576*720"), Globals::Ini_File);
     form.Simulate_Kit = true;
     form.Form_Load(QString());

@@ -3,11 +3,10 @@
 // crossing at the time the track says it happened.
 
 #include "Kit_Test_Support.h"
+#include "Test_Track_Story.h"
 
 #include "app/ui/Form_Lurcher.h"
 #include "app/ui/Race_Demo.h"
-#include "capture/Module_HDMI_Support.h"
-#include "capture/Test_Track_Source.h"
 #include "capture/cls_Capture_HDMI.h"
 #include "recording/CVideobuff_RGB.h"
 #include "recording/QK3_Verify.h"
@@ -37,13 +36,9 @@ std::map<int, std::int32_t> Parse_Truth(const QString &truth) {
 class Race_End_To_End_Test : public testing::Test {
 protected:
   void SetUp() override {
-    Globals::Closing = false;
-    Globals::Stop_Frame_Events = false;
-    Frame_Buffers().clear();
-    namespace M = Module_HDMI_Support;
-    Write_INI(M::Settings_Section, M::Key_Friendly_Name, Test_Track_Source::Friendly_Name(), Globals::Ini_File);
+    Clear_Story_State();
     // 1280x720 progressive: light enough to render in real time in a sanitizer build.
-    Write_INI(M::Settings_Section, M::Key_Video_Property, QStringLiteral("3"), Globals::Ini_File);
+    Choose_Test_Track(3);
     // The capture from the switch on, so its first frame tells when the press was taken.
     Write_INI(QStringLiteral("Settings"), QStringLiteral("pre_capture_ms"), QStringLiteral("0"), Globals::Ini_File);
   }

@@ -18,9 +18,7 @@
 #include "app/ui/Form_Lurcher.h"
 #include "app/ui/Race_Demo.h"
 #include "capture/Capture_Component.h"
-#include "capture/Module_HDMI_Support.h"
 #include "capture/Test_Track_Scene.h"
-#include "capture/Test_Track_Source.h"
 #include "capture/cls_Capture_HDMI.h"
 #include "capture/ui/Form_select_Video.h"
 #include "events/ui/Form_heat_competitors.h"
@@ -40,6 +38,7 @@
 #include "support/Settings_Store.h"
 #include "ui_Form_Lurcher.h"
 
+#include "Test_Track_Story.h"
 #include "common/Scripted_Operator.h"
 #include "common/Temp_AppData.h"
 
@@ -218,13 +217,8 @@ private:
 class Review_Story : public testing::TestWithParam<Story_Case> {
 protected:
   void SetUp() override {
-    Globals::Closing = false;
-    Globals::Stop_Frame_Events = false;
-    Frame_Buffers().clear();
-    namespace M = Module_HDMI_Support;
-    const Story_Case &c = GetParam();
-    Write_INI(M::Settings_Section, M::Key_Friendly_Name, Test_Track_Source::Friendly_Name(), Globals::Ini_File);
-    Write_INI(M::Settings_Section, M::Key_Video_Property, QString::number(c.format), Globals::Ini_File);
+    Clear_Story_State();
+    Choose_Test_Track(GetParam().format);
     Write_INI(QStringLiteral("Settings"), QStringLiteral("lastcrop"), QStringLiteral("%1*%2").arg(crop_x).arg(crop_y),
               Globals::Ini_File);
   }

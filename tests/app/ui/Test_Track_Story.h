@@ -1,0 +1,24 @@
+#pragma once
+
+// What every story on the built-in test track starts from: no frames or closing left from a
+// story before, and the track chosen as the camera in one of its formats.
+
+#include "capture/Module_HDMI_Support.h"
+#include "capture/Test_Track_Source.h"
+#include "recording/CVideobuff_RGB.h"
+#include "support/Globals.h"
+#include "support/Settings_Store.h"
+
+#include <QString>
+
+inline void Clear_Story_State() {
+  Globals::Closing = false;
+  Globals::Stop_Frame_Events = false;
+  Frame_Buffers().clear();
+}
+
+inline void Choose_Test_Track(int format) {
+  namespace M = Module_HDMI_Support;
+  Write_INI(M::Settings_Section, M::Key_Friendly_Name, Test_Track_Source::Friendly_Name(), Globals::Ini_File);
+  Write_INI(M::Settings_Section, M::Key_Video_Property, QString::number(format), Globals::Ini_File);
+}
