@@ -106,6 +106,10 @@ void Nose_Marks::Box_Assigned(int box, bool split, const std::optional<Nose_Cros
   std::erase_if(marks_, [](const Nose_Mark &m) { return m.box < 0; });
 }
 
+bool Nose_Marks::Forget_Assigned() {
+  return std::erase_if(marks_, [](const Nose_Mark &m) { return m.box != 0; }) > 0;
+}
+
 void Draw_Nose_Marks(QImage &picture, const std::vector<Nose_Mark> &marks, std::int32_t position) {
   for (const Nose_Mark &mark : marks) {
     if (mark.position != position)

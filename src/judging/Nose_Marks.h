@@ -70,6 +70,9 @@ public:
   // all pending marks are dropped, and so are the box's earlier marks in that mode, which no
   // longer give its time.
   void Box_Assigned(int box, bool split, const std::optional<Nose_Crossing> &crossing);
+  // The results were cleared: the marks that gave a time go, pending ones stay. False when
+  // there were none.
+  bool Forget_Assigned();
 
 private:
   std::vector<Nose_Mark> marks_;

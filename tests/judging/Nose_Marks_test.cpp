@@ -106,6 +106,11 @@ TEST(Nose_Marks, TwoDogsBetweenTheSameImagesEachGetTheirOwnMarks) {
   marks.Place(9, {1, 1});
   EXPECT_TRUE(marks.Remove_Pending(9));
   EXPECT_EQ(marks.All().size(), 4u);
+  // The results cleared: the marks that gave times go, a pending one stays.
+  marks.Place(9, {1, 1});
+  EXPECT_TRUE(marks.Forget_Assigned());
+  EXPECT_EQ(marks.All(), (std::vector<Nose_Mark>{{9, {1, 1}, 0, false}}));
+  EXPECT_FALSE(marks.Forget_Assigned());
 }
 
 class Nose_Marks_File_Test : public testing::Test {

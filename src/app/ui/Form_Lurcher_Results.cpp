@@ -71,6 +71,7 @@ void Form_Lurcher::Clear_all_Results() {
   Guarded(Location("Clear_all_Results"), [&] {
     if (!::Clear_all_Results(*obj_QK3_Handler))
       return;
+    Review().Results_Cleared();
     Handle_results();
     Slider_Focus();
   });

@@ -93,6 +93,8 @@ public:
   // changes); once the box has its time, the marks go with it and are saved.
   std::optional<Nose_Crossing> Nose_Crossing_For_Box() const;
   void Nose_Marks_Assigned(int box, bool split, const std::optional<Nose_Crossing> &crossing);
+  // After "Clear all results": the marks that gave the cleared times no longer give any.
+  void Results_Cleared();
 
   // ---- state ----
   const QString &File_Name() const { return m_File_Name; }

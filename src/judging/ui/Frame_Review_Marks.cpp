@@ -121,3 +121,13 @@ void Frame_Review::Nose_Marks_Assigned(int box, bool split, const std::optional<
     Redraw_Current(false);
   });
 }
+
+void Frame_Review::Results_Cleared() {
+  Guarded(Location("Results_Cleared"), [&] {
+    if (!Heat_Open() || !marks_.Forget_Assigned())
+      return;
+    Trace_String(QStringLiteral("*Nose marks of the cleared results removed"));
+    Save_Nose_Marks();
+    Redraw_Current(false);
+  });
+}

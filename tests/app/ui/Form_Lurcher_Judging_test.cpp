@@ -4,6 +4,7 @@
 
 #include "app/ui/Form_Lurcher.h"
 #include "events/ui/Form_heat_competitors.h"
+#include "judging/Nose_Marks.h"
 #include "judging/Review_Fixture.h"
 #include "judging/ui/Form_Hound_Results.h"
 #include "judging/ui/Frame_Review.h"
@@ -177,6 +178,25 @@ TEST_F(Main_Window_Judging, ClearingAllResultsKeepsNamesAndSplitFrames) {
   EXPECT_EQ(again.Hound_Dog_name(1), QStringLiteral("Swift Lad"));
   EXPECT_EQ(Row(0), QStringLiteral("---|Swift Lad|---,---|---,---"));
   EXPECT_TRUE(Panel().Command_BOX_set_time[0]->styleSheet().isEmpty());
+}
+
+TEST_F(Main_Window_Judging, ClearingAllResultsTakesAwayTheNoseMarksThatGaveTimes) {
+  Open();
+  // The line is x = 8: the nose 3 pixels before it on image 2 and 2 past it on image 3.
+  Slider().setValue(2);
+  form_.Review().Picture_out_NoseMark(Qt::LeftButton, QPointF(5.5, 3.5));
+  Slider().setValue(3);
+  form_.Review().Picture_out_NoseMark(Qt::LeftButton, QPointF(10.5, 3.5));
+  Judge(3, 1);
+  EXPECT_EQ(form_.obj_QK3_Handler->Hound_Heat_time(1, false), (Shown_Time(2) + Shown_Time(3)) / 2);
+  ASSERT_EQ(form_.Review().Marks().All().size(), 2u);
+  form_.Review().Picture_out_NoseMark(Qt::LeftButton, QPointF(4.5, 4.5)); // the next dog's, pending
+  op_.Answer(Msg_Result::OK);
+  Results().item_clear_results_Click();
+  const std::vector<Nose_Mark> pending{{3, {4, 4}, 0, false}};
+  EXPECT_EQ(form_.Review().Marks().All(), pending);
+  form_.Review().Handle_Open(path_);
+  EXPECT_EQ(form_.Review().Marks().All(), pending) << "the marks file holds what is left";
 }
 
 TEST_F(Main_Window_Judging, AReadOnlyHeatRefusesOnceAndChangesNothing) {
