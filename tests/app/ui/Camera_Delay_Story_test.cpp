@@ -116,6 +116,8 @@ TEST_P(Camera_Delay_Story, TheLampOnTheTrackGivesItsDelayWithinThreeMs) {
               << " ms: " << window.Result_Text().section('.', 0, 0).toStdString() << "\n";
     EXPECT_LE(std::abs(measured - delay), 3) << window.Result_Text().toStdString();
     EXPECT_TRUE(window.Result_Text().startsWith(QStringLiteral("Camera delay %1 ms, from ").arg(measured)));
+    if (delay == 137)
+      Save_Screenshot(*window.settings, QStringLiteral("camera_delay_") + QString::fromLatin1(GetParam().name));
     // Nothing is stored until the operator accepts.
     EXPECT_NE(Stored(QStringLiteral("goal_compensation")), QString::number(measured));
     ASSERT_TRUE(window.panel->Command_accept_delay->isEnabled());

@@ -116,19 +116,6 @@ std::vector<Shown_Row> Rows_Of(const Form_Hound_Results &results) {
   return rows;
 }
 
-// With LURCHER_SCREENSHOT_DIR set (a run on a real display, such as xvfb-run), the window
-// as the screen shows it.
-void Save_Screenshot(QWidget &window, const QString &name) {
-  const QString folder = qEnvironmentVariable("LURCHER_SCREENSHOT_DIR");
-  if (folder.isEmpty())
-    return;
-  window.raise();
-  for (int i = 0; i < 20; ++i)
-    QApplication::processEvents();
-  const QPixmap shot = window.screen()->grabWindow(window.winId());
-  EXPECT_TRUE(shot.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
-
 // lurcher-qk3 results --json on the heat file: one object per row.
 QJsonArray Tool_Results(const QString &heat_file) {
   QProcess tool;

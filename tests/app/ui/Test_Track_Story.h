@@ -9,7 +9,12 @@
 #include "support/Globals.h"
 #include "support/Settings_Store.h"
 
+#include <QApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QString>
+#include <QWidget>
+#include <gtest/gtest.h>
 
 inline void Clear_Story_State() {
   Globals::Closing = false;
@@ -21,4 +26,17 @@ inline void Choose_Test_Track(int format) {
   namespace M = Module_HDMI_Support;
   Write_INI(M::Settings_Section, M::Key_Friendly_Name, Test_Track_Source::Friendly_Name(), Globals::Ini_File);
   Write_INI(M::Settings_Section, M::Key_Video_Property, QString::number(format), Globals::Ini_File);
+}
+
+// With LURCHER_SCREENSHOT_DIR set (a run on a real display, such as xvfb-run), the window
+// as the screen shows it, for the README.
+inline void Save_Screenshot(QWidget &window, const QString &name) {
+  const QString folder = qEnvironmentVariable("LURCHER_SCREENSHOT_DIR");
+  if (folder.isEmpty())
+    return;
+  window.raise();
+  for (int i = 0; i < 20; ++i)
+    QApplication::processEvents();
+  const QPixmap shot = window.screen()->grabWindow(window.winId());
+  EXPECT_TRUE(shot.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
 }
