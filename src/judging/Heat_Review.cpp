@@ -32,12 +32,18 @@ bool Draw_Review_Picture(cls_VideoFile_handler &heat, const Heat_Review &review,
   return true;
 }
 
+QImage Review_Picture_Of(cls_VideoFile_handler &heat, const Heat_Review &review, std::int32_t position,
+                         const Goal_Lines &lines) {
+  QImage drawn(heat.Shown_Size(), QImage::Format_RGB32);
+  if (drawn.isNull() || !Draw_Review_Picture(heat, review, position, lines, drawn))
+    return {};
+  return drawn;
+}
+
 bool Draw_Review_Picture(cls_VideoFile_handler &heat, const Heat_Review &review, std::int32_t position,
                          const Goal_Lines &lines, cDIBSection &picture) {
-  const QSize shown = heat.Rotated() ? QSize(heat.Height(), heat.Width()) : QSize(heat.Width(), heat.Height());
-  QImage drawn(shown, QImage::Format_RGB32);
-  if (drawn.isNull() || !Draw_Review_Picture(heat, review, position, lines, drawn) ||
-      !picture.Create(shown.width(), shown.height()))
+  const QImage drawn = Review_Picture_Of(heat, review, position, lines);
+  if (drawn.isNull() || !picture.Create(drawn.width(), drawn.height()))
     return false;
   cDIBSection::Drawing drawing(picture);
   drawing.Painter().drawImage(0, 0, drawn);

@@ -46,6 +46,9 @@ private:
 // false when the image could not be drawn.
 bool Draw_Review_Picture(cls_VideoFile_handler &heat, const Heat_Review &review, std::int32_t position,
                          const Goal_Lines &lines, QImage &picture);
+// The same in a picture of its own; a null picture when the image could not be drawn.
+QImage Review_Picture_Of(cls_VideoFile_handler &heat, const Heat_Review &review, std::int32_t position,
+                         const Goal_Lines &lines);
 // The same into the program's bitmap, created at the shown image's size.
 bool Draw_Review_Picture(cls_VideoFile_handler &heat, const Heat_Review &review, std::int32_t position,
                          const Goal_Lines &lines, cDIBSection &picture);

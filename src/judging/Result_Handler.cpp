@@ -26,12 +26,12 @@ Result_Display Result_Handler::Display_Texts(cls_VideoFile_handler &heat, std::i
   return Display_Result_Array(table_, Load_Result_Heading(heat), box_delay_ms);
 }
 
-std::int16_t Result_Handler::Goal_Frame_Of(cls_VideoFile_handler &heat, int rank) const {
-  return heat.Hound_heat_frame(table_(rank).Box);
+std::int16_t Goal_Frame_Of(const Result_Array &table, cls_VideoFile_handler &heat, int rank) {
+  return heat.Hound_heat_frame(table(rank).Box);
 }
 
-std::optional<std::int32_t> Result_Handler::Split_Time_Of(int rank) const {
-  const std::int32_t split = table_(rank).Split_time;
+std::optional<std::int32_t> Split_Time_Of(const Result_Array &table, int rank) {
+  const std::int32_t split = table(rank).Split_time;
   if (split == 0 || split == no_time)
     return std::nullopt;
   return split;

@@ -30,15 +30,15 @@ public:
   Result_Display Display_Texts(cls_VideoFile_handler &heat) const;
   Result_Display Display_Texts(cls_VideoFile_handler &heat, std::int32_t box_delay_ms) const;
 
-  // GoTo_rank and GoTo_Box: the frame at which the goal time of the dog on row rank (1 to
-  // 6) was assigned; 0 when it has none.
-  std::int16_t Goal_Frame_Of(cls_VideoFile_handler &heat, int rank) const;
-  // Goto_SplitTime: the split time of the dog on row rank; none when it has no split.
-  std::optional<std::int32_t> Split_Time_Of(int rank) const;
-
 private:
   Result_Array table_;
 };
+
+// GoTo_rank and GoTo_Box: the frame at which the goal time of the dog on row rank (1 to 6)
+// was assigned; 0 when it has none.
+std::int16_t Goal_Frame_Of(const Result_Array &table, cls_VideoFile_handler &heat, int rank);
+// Goto_SplitTime: the split time of the dog on row rank; none when it has no split.
+std::optional<std::int32_t> Split_Time_Of(const Result_Array &table, int rank);
 
 // Whether the open heat may be changed. Otherwise the operator is told why (a beep when no
 // heat is open, read_only_message when its file is read-only) and the trace says what was

@@ -20,9 +20,8 @@ Finish_Print_Data Heat_Print_Data(cls_VideoFile_handler &heat, const Result_Arra
 
 QImage Print_Picture(cls_VideoFile_handler &heat, const Heat_Review &review, const Goal_Lines &lines,
                      std::int32_t position) {
-  const QSize shown = heat.Rotated() ? QSize(heat.Height(), heat.Width()) : QSize(heat.Width(), heat.Height());
-  QImage picture(shown, QImage::Format_RGB32);
-  if (picture.isNull() || !Draw_Review_Picture(heat, review, position, lines, picture))
+  QImage picture = Review_Picture_Of(heat, review, position, lines);
+  if (picture.isNull())
     Raise(Err_Invalid_Call, QStringLiteral("Image %1 of the heat cannot be drawn").arg(position));
   return picture;
 }

@@ -102,6 +102,8 @@ public:
   std::int32_t Clip_Length() const { return m_Clip_Length; }
   bool Interlaced() const { return m_Interlaced; }
   bool Rotated() const { return m_Rotated; }
+  // The picture as it is shown: a file whose frames are turned shows them turned.
+  QSize Shown_Size() const { return m_Rotated ? QSize(m_Height, m_Width) : QSize(m_Width, m_Height); }
   const QString &Fourcc() const { return m_Fourcc; }
   const QString &Codec() const { return m_Codec; }
   std::int16_t JPEG_Quality() const { return m_JPEG_Quality; }

@@ -87,12 +87,12 @@ TEST_F(Result_Handler_File, TheJumpsOfARankFindItsDogsFrameAndSplit) {
   Open();
   Result_Handler results;
   results.Rebuild(heat_);
-  EXPECT_EQ(results.Goal_Frame_Of(heat_, 1), 712); // box 1
-  EXPECT_EQ(results.Goal_Frame_Of(heat_, 3), 729); // box 4
-  EXPECT_EQ(results.Split_Time_Of(1), std::optional<std::int32_t>(12340));
-  EXPECT_EQ(results.Split_Time_Of(3), std::optional<std::int32_t>(12980));
-  EXPECT_EQ(results.Split_Time_Of(2), std::nullopt);
-  EXPECT_EQ(Failure_Of([&] { results.Goal_Frame_Of(heat_, 7); }), Err_Subscript);
+  EXPECT_EQ(Goal_Frame_Of(results.Table(), heat_, 1), 712); // box 1
+  EXPECT_EQ(Goal_Frame_Of(results.Table(), heat_, 3), 729); // box 4
+  EXPECT_EQ(Split_Time_Of(results.Table(), 1), std::optional<std::int32_t>(12340));
+  EXPECT_EQ(Split_Time_Of(results.Table(), 3), std::optional<std::int32_t>(12980));
+  EXPECT_EQ(Split_Time_Of(results.Table(), 2), std::nullopt);
+  EXPECT_EQ(Failure_Of([&] { Goal_Frame_Of(results.Table(), heat_, 7); }), Err_Subscript);
 }
 
 TEST_F(Result_Handler_File, ClearingAllResultsEmptiesAllEightBoxesOnDiskAndKeepsNamesAndSplitFrames) {

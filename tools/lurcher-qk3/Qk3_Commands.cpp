@@ -69,8 +69,7 @@ int Qk3_Frame(const QString &file, int number, bool field, const QString &png, Q
   }
   const int frame = field ? (number + 1) / 2 : number;
   // Drawn as the review draws it: the same field split and quarter turn.
-  QImage shown = h.Rotated() ? QImage(h.Height(), h.Width(), QImage::Format_RGB32)
-                             : QImage(h.Width(), h.Height(), QImage::Format_RGB32);
+  QImage shown(h.Shown_Size(), QImage::Format_RGB32);
   shown.fill(Qt::black);
   Image_Surface surface(shown);
   const bool drawn =

@@ -6,7 +6,6 @@
 #include "app/ui/Form_Lurcher.h"
 #include "ui_Form_Lurcher.h"
 
-#include "judging/Header_Results.h"
 #include "judging/ui/Frame_Review.h"
 #include "judging/ui/Review_Picture.h"
 #include "judging/ui/Set_Times_Panel.h"
@@ -63,10 +62,7 @@ void Form_Lurcher::Connect_Print_Menu() {
 }
 
 // A heat open for review, and not the file a capture is writing into.
-bool Form_Lurcher::Heat_Under_Review() const {
-  return obj_QK3_Handler && obj_QK3_Handler->File_open() && review_ && review_->Review().Loaded() &&
-         !Frames_Being_Recorded();
-}
+bool Form_Lurcher::Heat_Under_Review() const { return review_->Heat_Open() && !Frames_Being_Recorded(); }
 
 void Form_Lurcher::item_print_frame_Click() {
   Guarded(Print_Location("item_print_frame_Click"), [&] { Print_Command(false); });
@@ -99,15 +95,8 @@ void Form_Lurcher::Print_Frame(bool series, bool split) {
     const Flag_Raised running(printing_);
     cls_VideoFile_handler &heat = *obj_QK3_Handler;
     const Frame_Review &review = *review_;
-    // The table the results window shows; the header's own while none is kept.
-    Result_Array results;
-    if (const Result_Array *kept = Result_Table()) {
-      results = *kept;
-    } else {
-      results = Load_Result_Array(heat);
-      Sort_Result_Array(results);
-    }
-    Finish_Print_Data page = Heat_Print_Data(heat, results, Globals::Box_Delay);
+    // The table the results window shows.
+    Finish_Print_Data page = Heat_Print_Data(heat, results_.Table(), Globals::Box_Delay);
     if (const QScreen *shown_on = screen()) {
       page.twips_per_pixel_x = twips_per_inch / shown_on->logicalDotsPerInchX();
       page.twips_per_pixel_y = twips_per_inch / shown_on->logicalDotsPerInchY();

@@ -173,8 +173,7 @@ void Form_Hound_Results::Label_name_MouseDown(int index, Qt::MouseButton button)
     cls_VideoFile_handler &heat = host_.Heat_File();
     heat.Set_Hound_Dog_name(box, *name);
     heat.Write_XML_Header();
-    host_.Results().Load_Result_Array(heat);
-    host_.Results().Sort_Result_Array();
+    host_.Results().Rebuild(heat);
     Display_Result_Array();
   });
 }

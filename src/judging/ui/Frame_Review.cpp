@@ -153,7 +153,7 @@ void Frame_Review::Open_For_Review(const QString &filename) {
     throw;
   }
   lines_.m_Goal_Offset = 0;
-  picture_.Show_Picture_Size(Shown_Picture_Size(), host_.Max_Picture_Height());
+  picture_.Show_Picture_Size(heat_.Shown_Size(), host_.Max_Picture_Height());
   if (heat_.Num_fields() == 0) {
     Msg_Box(QStringLiteral("No video in this file!"));
     host_.Do_Close();
@@ -197,11 +197,6 @@ void Frame_Review::Show_Heat_Labels(const QString &filename) {
     Set_Label(Find<QLabel>("Label_heat_length"), length + QStringLiteral(" m"));
   window_.setWindowTitle(Globals::App_Name + filename +
                          (heat_.Read_only() ? QStringLiteral("(read-only)") : QString()));
-}
-
-// The image as it is shown: a file whose frames are turned shows them turned.
-QSize Frame_Review::Shown_Picture_Size() const {
-  return heat_.Rotated() ? QSize(heat_.Height(), heat_.Width()) : QSize(heat_.Width(), heat_.Height());
 }
 
 void Frame_Review::Clear_Picture(Picture_Box &picture) {

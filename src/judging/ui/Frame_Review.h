@@ -108,6 +108,8 @@ public:
   const Heat_Review &Review() const { return review_; }
   QSlider &Slider_play() const;
   bool Slider_Has_Focus() const;
+  // A heat file open and loaded for review.
+  bool Heat_Open() const;
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -116,10 +118,8 @@ private:
   // A control of the window, by its name; null when the window has none.
   template <class T> T *Find(const char *name) const { return window_.findChild<T *>(QLatin1String(name)); }
   void Connect_Controls();
-  bool Heat_Open() const;
   void Open_For_Review(const QString &filename);
   void Show_Heat_Labels(const QString &filename);
-  QSize Shown_Picture_Size() const;
   void Draw_Active_Lines();
   void Draw_HD_Data();
   void Redraw_Current(bool with_handles);

@@ -18,7 +18,7 @@ constexpr Location_Of Location{"Form", "Form_Lurcher"};
 } // namespace
 
 Marks_Heat Frame_Review::Marks_Of_Heat() const {
-  return {review_.Start_PC_mill(), review_.Navigation().First_Frame_Tick(), review_.Slider_Max(), Shown_Picture_Size()};
+  return {review_.Start_PC_mill(), review_.Navigation().First_Frame_Tick(), review_.Slider_Max(), heat_.Shown_Size()};
 }
 
 void Frame_Review::Load_Nose_Marks() {
@@ -74,7 +74,7 @@ void Frame_Review::Picture_out_NoseMark(Qt::MouseButton button, QPointF at) {
       return;
     }
     const std::int32_t position = Slider_play().value();
-    const QSize picture = Shown_Picture_Size();
+    const QSize picture = heat_.Shown_Size();
     const Goal_Point pixel{static_cast<std::int32_t>(std::floor(at.x())),
                            static_cast<std::int32_t>(std::floor(at.y()))};
     if (button == Qt::RightButton) {

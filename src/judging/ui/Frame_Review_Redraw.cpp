@@ -5,7 +5,7 @@
 #include "judging/ui/Frame_Review.h"
 
 #include "judging/HD_Frame_Data.h"
-#include "judging/Result_Table.h"
+#include "judging/Result_Handler.h"
 #include "judging/Review_Host.h"
 #include "judging/ui/Review_Picture.h"
 #include "judging/ui/Set_Times_Panel.h"
@@ -70,12 +70,10 @@ void Frame_Review::Prepare_Other_Field(std::int32_t position) {
 }
 
 void Frame_Review::Draw_Active_Lines() {
-  if (!lines_.Has_Active())
-    return;
-  const Goal_Line &line = lines_.Active();
-  Draw_Goal_Line(line.pt_1.x, line.pt_1.y, line.pt_2.x, line.pt_2.y, false);
-  const Goal_Line copy = Displaced_Goal_Line(line, lines_.m_Goal_Offset);
-  Draw_Goal_Line(copy.pt_1.x, copy.pt_1.y, copy.pt_2.x, copy.pt_2.y, true);
+  Guarded(Location("Draw_Goal_Line"), [&] {
+    if (QImage *pixels = picture_.Pixels())
+      lines_.Draw_Active(*pixels);
+  });
 }
 
 void Frame_Review::Draw_HD_Data() {
@@ -168,7 +166,7 @@ void Frame_Review::GoTo_Box(int rank) {
       Beep();
       return;
     }
-    const std::int16_t frame = heat_.Hound_heat_frame((*table)(rank).Box);
+    const std::int16_t frame = Goal_Frame_Of(*table, heat_, rank);
     if (frame == 0) {
       Beep();
       return;
@@ -188,11 +186,11 @@ void Frame_Review::Goto_SplitTime(int rank) {
       Beep();
       return;
     }
-    const std::int32_t split = (*table)(rank).Split_time;
-    if (split == 0 || split == no_time) {
+    const std::optional<std::int32_t> split = Split_Time_Of(*table, rank);
+    if (!split) {
       Beep();
       return;
     }
-    Goto_Time(split);
+    Goto_Time(*split);
   });
 }
