@@ -43,7 +43,6 @@ public:
   // Cancels a measurement still running: the lamp goes back to the LED and the contact.
   ~Camera_Delay_Measurement() override;
 
-  void Set_Plan(const Plan &plan) { plan_ = plan; }
   // Begins. An empty text when it runs; otherwise why it cannot (no kit, no camera, a heat
   // being recorded), and nothing happened.
   QString Begin();

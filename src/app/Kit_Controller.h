@@ -46,7 +46,6 @@ public:
   // the LED and the remote contact again.
   void Drive_Lamp(bool on);
   void Release_Lamp();
-  bool Lamp_Driven() const { return lamp_driven_; }
   // Sets output 0 (no-op without a kit).
   void Set_Lamp(bool on);
 

@@ -68,8 +68,6 @@ public:
   void Clear();
 
   std::size_t Switch_Count() const { return switches_.size(); }
-  std::size_t Image_Count() const { return images_.size(); }
-  const std::vector<Lamp_Switch> &Switches() const { return switches_; }
 
   Camera_Delay_Result Estimate() const;
 

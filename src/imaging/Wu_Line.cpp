@@ -133,9 +133,9 @@ void DIB_Wu_Surface::Set_Pixel(std::int32_t x, std::int32_t y, BGR_Colour colour
 }
 
 QImage_Wu_Surface::QImage_Wu_Surface(QImage &picture)
-    : picture_(picture), direct_(Direct_32(picture.format())), width_(Has_Own_Colours(picture) ? picture.width() : 0),
+    : picture_(picture), width_(Has_Own_Colours(picture) ? picture.width() : 0),
       height_(Has_Own_Colours(picture) ? picture.height() : 0) {
-  if (direct_ && width_ > 0) {
+  if (Direct_32(picture.format()) && width_ > 0) {
     bits_ = picture.bits();
     bytes_per_line_ = picture.bytesPerLine();
   }

@@ -67,10 +67,10 @@ private:
   }
 
   QImage &picture_;
-  bool direct_; // 32-bit pixels, read and written in place
   std::int32_t width_;
   std::int32_t height_;
-  // The pixels of a 32-bit picture, taken once: asking per pixel costs more than the pixel.
+  // The pixels of a 32-bit picture, taken once and then read and written in place: asking
+  // per pixel costs more than the pixel. Null for other formats.
   std::uint8_t *bits_ = nullptr;
   std::int64_t bytes_per_line_ = 0;
 };

@@ -10,10 +10,6 @@ const QString code_rank = QStringLiteral("---");
 const QString crlf = QStringLiteral("\r\n");
 const QChar tab = QLatin1Char('\t');
 
-QString Shown_Time(std::int32_t stored, std::int32_t box_delay_ms) {
-  return Display_Mill_Time(Checked_32(static_cast<long long>(stored) + box_delay_ms), true);
-}
-
 // A tab or line break inside a name would split its line or shift its columns wherever
 // the export is pasted.
 QString One_Field(QString text) {
@@ -23,6 +19,10 @@ QString One_Field(QString text) {
   return text;
 }
 } // namespace
+
+QString Shown_Time(std::int32_t stored, std::int32_t box_delay_ms) {
+  return Display_Mill_Time(Checked_32(static_cast<long long>(stored) + box_delay_ms), true);
+}
 
 Result_Heading Load_Result_Heading(const Heat_Results &results) {
   return {results.event, results.heat_id, results.heat_name, QStringLiteral("Started at: ") + results.start_datetime};

@@ -35,6 +35,10 @@ struct Result_Display {
   std::array<Result_Row_Texts, heat_boxes> rows;
 };
 
+// A stored time (or split) as it is shown, with the box delay added; a sum beyond 32 bits
+// raises 6.
+QString Shown_Time(std::int32_t stored, std::int32_t box_delay_ms);
+
 // The label of the box delay: "Box delay = 20ms", or empty (hidden) for a delay below 1.
 QString Box_Delay_Text(std::int32_t box_delay_ms);
 

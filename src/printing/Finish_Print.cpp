@@ -49,10 +49,6 @@ void Fit_Font(Print_Surface &printer, const QString &text, double room) {
     printer.Set_FontSize(printer.FontSize() - 1);
 }
 
-QString Shown_Time(std::int32_t stored, std::int32_t box_delay_ms) {
-  return Display_Mill_Time(Checked_32(static_cast<long long>(stored) + box_delay_ms), true);
-}
-
 QString List_Time_Text(std::int32_t time, std::int32_t box_delay_ms) {
   switch (time) {
   case code_no_rank:

@@ -3,6 +3,7 @@
 #include "recording/QK3_File.h"
 #include "recording/mIntelJPEGLibrary.h"
 #include "support/Failure.h"
+#include "support/Non_dependant.h"
 #include "support/Trace.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 #include "recording/QK3_File.h"
 
 #include "support/Failure.h"
+#include "support/Non_dependant.h"
 #include "support/Trace.h"
 
 #include <QFileInfo>
@@ -85,15 +86,6 @@ void Write_Side_Slot(const QString &side_path, const Header_Block &block) {
     Sync_Folder_Of(side_path);
 }
 } // namespace
-
-void Sync_Folder_Of(const QString &path) {
-  const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0)
-    return;
-  ::fsync(fd);
-  ::close(fd);
-}
 
 std::int16_t File_Failure_Number(int error_number) {
   switch (error_number) {

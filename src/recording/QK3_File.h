@@ -63,9 +63,6 @@ QString Header_Side_File(const QString &heat_file);
 // One slot of a side file: the block, the sequence number and the CRC-32 of both.
 std::vector<std::uint8_t> Header_Side_Slot(const Header_Block &block, std::uint32_t sequence);
 
-// Makes the folder entry of a new, renamed or removed file durable (fsync of the folder).
-void Sync_Folder_Of(const QString &path);
-
 // Writes the block at offset 0 through the side file (see above). With records_written, the
 // records appended since the last header reach the disk before the header that counts them.
 // Raises on a file open for reading only.

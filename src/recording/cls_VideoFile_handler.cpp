@@ -15,7 +15,6 @@ cls_VideoFile_handler::cls_VideoFile_handler() {
   m_Compressor.out.assign(1000001, 0);
   m_Source.Create(720, 576);
   m_Field.Create(720, 576);
-  m_Rotation.Create(576, 720);
 }
 
 cls_VideoFile_handler::~cls_VideoFile_handler() {

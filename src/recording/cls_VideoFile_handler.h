@@ -151,9 +151,8 @@ public:
   std::int16_t QK3_Displayed_Frame() const { return m_Displayed_Frame; }
   // The nominal time of the image drawn last from the start of the recording, in ms.
   std::int32_t Displayed_Time() const { return m_Displayed_Time; }
-  // One field made full height (the field last drawn), and the turned picture.
+  // One field made full height (the field last drawn).
   const cDIBSection &Field_Bitmap();
-  const cDIBSection &Rotation_Bitmap() const { return m_Rotation; }
   // MismatchSize: the field bitmap had to be made again for a frame of another size.
   void Set_MismatchSize(std::function<void()> handler) { m_MismatchSize = std::move(handler); }
 
@@ -315,7 +314,6 @@ private:
   std::int16_t m_Prepared_Record = 0;
   QImage m_Prepared_Picture;
   cDIBSection m_Rotation;
-  std::int32_t m_Displayed_Field_Number = 0;
   std::int16_t m_Displayed_Frame = 0;
   std::int16_t m_Field_In_Frame = 0; // 1, 2 or 99 (whole frame)
   std::int32_t m_Displayed_Time = 0;

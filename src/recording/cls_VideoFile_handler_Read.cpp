@@ -84,7 +84,8 @@ bool cls_VideoFile_handler::Open_File(const QString &name) {
     m_Ms_Per_Frame = m_Interlaced ? 40 : 20;
     m_Ms_Per_Field = 20;
     m_Clip_Length = Checked_32(static_cast<long long>(m_Ms_Per_Frame) * m_Num_Frames);
-    Fit_Rotation_Bitmap();
+    if (m_Rotated)
+      Fit_Rotation_Bitmap(); // only a turned file draws through it
     m_Displayed_Frame = 0;
     m_Field_In_Frame = 0;
     m_Prepared_Field = 0;

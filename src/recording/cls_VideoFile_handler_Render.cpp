@@ -69,7 +69,6 @@ bool cls_VideoFile_handler::Draw_RGB_Field(std::int32_t field, Draw_Surface &box
     if (!Read_RGB_sample(frame, true))
       return false;
     m_Field_In_Frame = field % 2 != 0 ? 1 : 2;
-    m_Displayed_Field_Number = field;
     m_Displayed_Frame = frame;
     if (!Same_Size(m_Field, m_Source)) {
       m_Field.Create(m_Source.Width(), m_Source.Height());

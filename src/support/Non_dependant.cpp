@@ -15,7 +15,9 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QString two_digits(long long n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
@@ -136,6 +138,15 @@ QString FileDate() {
   const QFileInfo exe(QCoreApplication::instance() ? QCoreApplication::applicationFilePath()
                                                    : QStringLiteral("/proc/self/exe"));
   return General_Date_Text(exe.lastModified());
+}
+
+void Sync_Folder_Of(const QString &path) {
+  const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 bool Is_Read_Only(const QString &path) {

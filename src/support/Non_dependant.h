@@ -28,6 +28,9 @@ QString ParsePath(const QString &path, int part); // 16: folder with trailing "/
 QString File_Suffix(const QString &path);
 QString FileDate(); // date and time of the program's executable, as General_Date_Text
 bool Is_Read_Only(const QString &path);
+// Makes the folder entry of a new, renamed or removed file durable (fsync of the folder); a
+// failure here loses nothing already written, so it is not reported.
+void Sync_Folder_Of(const QString &path);
 std::int64_t Get_File_Size(const QString &path);
 
 // Small conversions

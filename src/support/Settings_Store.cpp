@@ -3,6 +3,7 @@
 #include "support/Checked.h"
 #include "support/Failure.h"
 #include "support/Globals.h"
+#include "support/Non_dependant.h"
 #include "support/Operator.h"
 
 #include <QCoreApplication>
@@ -236,12 +237,7 @@ bool Replace_File(const QString &path, const QByteArray &bytes, Io_Error &error)
     ::unlink(temp.constData());
     return false;
   }
-  // Make the rename itself durable; a failure here loses nothing already written.
-  const int dir = ::open(Native(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  Sync_Folder_Of(target); // the rename itself made durable
   return true;
 }
 

@@ -46,7 +46,6 @@ signals:
 
 private:
   void Measurement_Finished(const Camera_Delay_Result &result);
-  void Show_Idle();
 
   const std::unique_ptr<Ui::Camera_Delay_Panel> ui;
   Camera_Delay_Host *host_ = nullptr;
