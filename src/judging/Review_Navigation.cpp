@@ -29,8 +29,13 @@ std::int32_t Review_Navigation::Heat_Time_At(std::int32_t position) const {
   return Heat_Elapsed_AR(timing_, *tick, image.field);
 }
 
+bool Review_Navigation::Image_Readable(std::int32_t position) const {
+  return position >= 1 && position <= Slider_Max() &&
+         ticks_[static_cast<std::size_t>(Image_At(position, Counts_Fields()).frame - 1)].has_value();
+}
+
 bool Review_Navigation::Time_At(std::int32_t position, std::int32_t &heat_ms) const {
-  if (!ticks_[static_cast<std::size_t>(Image_At(position, Counts_Fields()).frame - 1)])
+  if (!Image_Readable(position))
     return false;
   try {
     heat_ms = Heat_Time_At(position);

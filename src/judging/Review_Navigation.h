@@ -30,6 +30,9 @@ public:
   // m_Heat_Elapsed_AR of the image at the slider position (1 to Slider_Max); raises 9
   // outside and for a damaged record, 6 when the time does not fit 32 bits.
   std::int32_t Heat_Time_At(std::int32_t position) const;
+  // Whether the image at a slider position is one of the heat's and its record could be read
+  // (a damaged one leaves the image before it on the screen).
+  bool Image_Readable(std::int32_t position) const;
   const Heat_Timing &Timing() const { return timing_; }
   // The first frame's capture tick; 0 without one. With the start it tells one recording from
   // another of the same name.

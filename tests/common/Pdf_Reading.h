@@ -62,14 +62,6 @@ inline QPoint Page_Pixel(double x_twips, double y_twips, int dots_per_inch) {
                 static_cast<int>((y_twips + margin_twips) * dots_per_inch / 1440.0));
 }
 
-} // namespace pdf_reading
-
-namespace pdf_reading {
-
-// Runs of blanks made one, for comparing with what pdftotext gives back (it splits a line
-// at wide gaps and guesses blanks from the glyphs' positions).
-inline QString Simplified(const QString &text) { return text.simplified(); }
-
 // The document's text as one flow, blanks simplified.
 inline QString Pdf_Flow(const QString &pdf) { return Pdf_Lines(pdf).join(QLatin1Char(' ')).simplified(); }
 

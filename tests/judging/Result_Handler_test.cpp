@@ -20,11 +20,6 @@ namespace {
 const QString Fixture_Folder = QStringLiteral(LURCHER_FIXTURES "/judging");
 const QString Heat_7_Fixture = Fixture_Folder + QStringLiteral("/heat_7_judged.qk3");
 
-QByteArray Read_All(const QString &path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class Result_Handler_File : public testing::Test {
 protected:
   void SetUp() override {
@@ -119,13 +114,13 @@ TEST_F(Result_Handler_File, ClearingAllResultsEmptiesAllEightBoxesOnDiskAndKeeps
 
 TEST_F(Result_Handler_File, ClearingAReadOnlyHeatIsRefusedAndChangesNothing) {
   Open(true);
-  const QByteArray before = Read_All(path_);
+  const QByteArray before = app_.Read(QStringLiteral("heat_7.qk3"));
   op_->Answer(Msg_Result::OK);
   EXPECT_FALSE(Clear_all_Results(heat_));
   EXPECT_EQ(op_->Message_Texts(), QStringList{QStringLiteral("File is read only!")});
   EXPECT_EQ(heat_.Hound_Heat_time(1, false), 28450); // in memory too
   EXPECT_EQ(heat_.Hound_Heat_Click_Time(3), 5000200);
-  EXPECT_EQ(Read_All(path_), before);
+  EXPECT_EQ(app_.Read(QStringLiteral("heat_7.qk3")), before);
 }
 
 TEST(Result_Handler, ClearingWithNoHeatOpenOnlyBeeps) {

@@ -200,6 +200,10 @@ TEST(Review_Navigation, DamagedRecordsAreNeverLandedOn) {
   EXPECT_EQ(review.Goto_Time(11802 + 4 * 40), 15) << "frame 8, the first readable one after";
   EXPECT_EQ(review.Goto_Goal(), 17) << "positions 9 and 13 are the damaged frames 5 and 7";
   EXPECT_EQ(Failure_Of([&] { review.Heat_Time_At(10); }), Err_Subscript);
+  // A nose mark is refused there, as on a position outside the heat.
+  for (const auto &[position, readable] :
+       std::vector<std::pair<int, bool>>{{8, true}, {9, false}, {14, false}, {15, true}, {0, false}, {21, false}})
+    EXPECT_EQ(review.Image_Readable(position), readable) << position;
 }
 
 TEST(Review_Navigation, ImageWhoseTimeOverflowsIsPassedBy) {

@@ -84,6 +84,13 @@ void Frame_Review::Picture_out_NoseMark(Qt::MouseButton button, QPointF at) {
     } else {
       if (pixel.x < 0 || pixel.y < 0 || pixel.x >= picture.width() || pixel.y >= picture.height())
         return;
+      // A damaged record leaves the image before it on the screen: a nose marked there would
+      // be given the wrong image, and its time cannot be had.
+      if (!review_.Navigation().Image_Readable(position)) {
+        Beep();
+        Trace_String(QStringLiteral("*Nose mark refused: image %1 cannot be read").arg(position));
+        return;
+      }
       marks_.Place(position, pixel);
       Trace_String(QStringLiteral("*Nose mark on image %1 at %2,%3").arg(position).arg(pixel.x).arg(pixel.y));
     }

@@ -26,13 +26,6 @@ namespace {
 constexpr int start_input = 2;
 constexpr int capture_input = 3;
 
-std::map<int, std::int32_t> Parse_Truth(const QString &truth) {
-  std::map<int, std::int32_t> crossing;
-  for (const QString &line : truth.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-    crossing[line.section(QLatin1Char(' '), 0, 0).toInt()] = line.section(QLatin1Char(' '), 1, 1).toInt();
-  return crossing;
-}
-
 class Race_End_To_End_Test : public testing::Test {
 protected:
   void SetUp() override {

@@ -83,13 +83,6 @@ constexpr std::int32_t chain_delay = 2;
 constexpr int track_seed = 634;
 const char *const dog_names[] = {"Swift Lad", "Blue Comet", "Misty Dawn", "Red Rocket", "Lucky Star", "Fast Eddie"};
 
-std::map<int, std::int32_t> Parse_Truth(const QString &truth) {
-  std::map<int, std::int32_t> crossing;
-  for (const QString &line : truth.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-    crossing[line.section(QLatin1Char(' '), 0, 0).toInt()] = line.section(QLatin1Char(' '), 1, 1).toInt();
-  return crossing;
-}
-
 // The dogs crossing in image order; within an image, the order of the truth.
 std::vector<int> Crossing_Order(const std::map<int, int> &judged_at, const std::map<int, std::int32_t> &truth,
                                 std::int32_t start_tick) {

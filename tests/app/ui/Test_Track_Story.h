@@ -14,7 +14,9 @@
 #include <QScreen>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <map>
 
 inline void Clear_Story_State() {
   Globals::Closing = false;
@@ -39,4 +41,12 @@ inline void Save_Screenshot(QWidget &window, const QString &name) {
     QApplication::processEvents();
   const QPixmap shot = window.screen()->grabWindow(window.winId());
   EXPECT_TRUE(shot.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+// The track's "TrackTruth": each box's true crossing, one "box value" line per dog.
+inline std::map<int, std::int32_t> Parse_Truth(const QString &truth) {
+  std::map<int, std::int32_t> crossing;
+  for (const QString &line : truth.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    crossing[line.section(QLatin1Char(' '), 0, 0).toInt()] = line.section(QLatin1Char(' '), 1, 1).toInt();
+  return crossing;
 }

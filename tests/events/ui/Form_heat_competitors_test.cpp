@@ -19,11 +19,6 @@
 namespace {
 const QString written_heat = QStringLiteral(LURCHER_FIXTURES "/recording/heat_written.qk3");
 
-QByteArray Bytes_Of(const QString &path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class Competitors : public testing::Test {
 protected:
   void SetUp() override {
@@ -104,7 +99,7 @@ TEST_F(Competitors, AnEventHeatOfSixDogsReachesTheHeaderWhenTheWindowCloses) {
 
 TEST_F(Competitors, WithoutAHeatFileNothingIsStoredAndClosingWritesNothing) {
   Open_Event();
-  const QByteArray before = Bytes_Of(heat_path);
+  const QByteArray before = appdata.Read(QStringLiteral("heat.qk3"));
   Open_Window();
   EXPECT_EQ(window->Text_dog_name(1).text(), QStringLiteral("Ballymac Eske"));
   window->Text_dog_name(3).setText(QStringLiteral("Someone Else"));
@@ -113,14 +108,14 @@ TEST_F(Competitors, WithoutAHeatFileNothingIsStoredAndClosingWritesNothing) {
   window->close();
   EXPECT_EQ(results_handled, 0);
   EXPECT_FALSE(window->Modified());
-  EXPECT_EQ(Bytes_Of(heat_path), before);
+  EXPECT_EQ(appdata.Read(QStringLiteral("heat.qk3")), before);
 }
 
 // Without an open event the selector has no names to give: the boxes keep the heat file's,
 // and opening and closing the window changes nothing in the file.
 TEST_F(Competitors, WithoutAnEventTheHeatFilesNamesStay) {
   Open_Heat();
-  const QByteArray before = Bytes_Of(heat_path);
+  const QByteArray before = appdata.Read(QStringLiteral("heat.qk3"));
   Open_Window();
   EXPECT_EQ(window->Text_Heat_name().text(), QStringLiteral("Puppy Stakes"));
   for (int box = 1; box <= 6; ++box)
@@ -128,7 +123,7 @@ TEST_F(Competitors, WithoutAnEventTheHeatFilesNamesStay) {
   window->findChild<QSpinBox *>(QStringLiteral("UpDown_heat"))->setValue(2);
   EXPECT_EQ(window->Text_dog_name(1).text(), QStringLiteral("Dog 1"));
   window->close();
-  EXPECT_EQ(Bytes_Of(heat_path), before);
+  EXPECT_EQ(appdata.Read(QStringLiteral("heat.qk3")), before);
 }
 
 TEST_F(Competitors, EditsGoIntoTheHeaderAndHideWritesThem) {
