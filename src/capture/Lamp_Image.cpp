@@ -53,7 +53,7 @@ std::vector<Lamp_Image> Lamp_Images_Of(const cDIBSection &picture, std::int32_t 
     return images;
   }
   images.push_back({capture_tick, Block_Means(picture, 0, 2), across, true});
-  images.push_back({static_cast<std::int32_t>(static_cast<std::uint32_t>(capture_tick) + lamp_field_gap_ms),
+  images.push_back({static_cast<std::int32_t>(static_cast<std::uint32_t>(capture_tick) + field_gap_ms),
                     Block_Means(picture, 1, 2), across, true});
   return images;
 }

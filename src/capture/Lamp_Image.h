@@ -5,6 +5,8 @@
 // switching shows as a step in those blocks and nowhere else; a picture's worth of blocks
 // is a few kilobytes, so seconds of them fit in memory.
 
+#include "capture/Field_Gap.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -21,8 +23,6 @@ struct Lamp_Image {
 };
 
 inline constexpr std::int32_t lamp_block_pixels = 8;
-// The second field of an interlaced frame is taken this long after the first.
-inline constexpr std::int32_t lamp_field_gap_ms = 20;
 
 // The images of one picture as cDIBSection holds it (24-bit, rows bottom-up): the whole
 // frame, or its two fields, the field of the top line first (the one taken first). Empty

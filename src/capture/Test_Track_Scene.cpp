@@ -1,5 +1,6 @@
 #include "capture/Test_Track_Scene.h"
 
+#include "capture/Field_Gap.h"
 #include "imaging/Image_Routines.h"
 
 #include <algorithm>
@@ -7,8 +8,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr std::int64_t field_gap_ms = 20;
 
 // Shape of a dog in units of its lane height; the head leads, nothing is ahead of the nose.
 constexpr double dog_length = 2.4;

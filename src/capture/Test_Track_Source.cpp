@@ -1,6 +1,7 @@
 #include "capture/Test_Track_Source.h"
 
 #include "capture/Capture_Stamp.h"
+#include "capture/Field_Gap.h"
 #include "capture/Gst_Source_List.h"
 #include "capture/Test_Track_Scene.h"
 #include "support/Clock.h"
@@ -14,8 +15,6 @@
 namespace {
 
 constexpr std::int64_t max_late_frames = 8;
-// The second field of an interlaced frame is taken this long after the first.
-constexpr std::int64_t field_gap_ms = 20;
 // A grabber hands a frame over a moment after it is complete. It also lets a lamp switched at
 // the very tick of a frame reach the scene before that frame is drawn.
 constexpr std::int64_t handover_ms = 4;

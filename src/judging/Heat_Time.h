@@ -9,13 +9,13 @@
 // do not. The frames say so themselves (the header's interlaced flag); the measured rate
 // would step a progressive 25 fps recording by fields that are not there.
 
+#include "capture/Field_Gap.h"
+
 #include <QString>
 #include <cstdint>
 
 // Added to every image's stamp: the delay of the capture chain in front of the stamp.
 inline constexpr std::int32_t chain_delay_ms = 2;
-// The second field of an interlaced frame was taken this much after the first.
-inline constexpr std::int32_t field_gap_ms = 20;
 // Which field of its frame an image is: 1, 2, or a whole frame.
 inline constexpr std::int16_t whole_frame = 99;
 
